@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace korveline::numtext {
+
+/// The user's regional settings, read once at start-up and only read afterwards.
+/// Only these six fields matter to the program.
+struct TFormatSettings {
+    char16_t DecimalSeparator = u'.';   ///< NUL when the locale gives none
+    char16_t ThousandSeparator = u',';  ///< NUL: no grouping in money texts
+    std::u16string CurrencyString;      ///< at most 255 UTF-16 units
+    std::uint8_t CurrencyFormat = 0;    ///< 0 Sn, 1 nS, 2 S n, 3 n S
+    std::uint8_t NegCurrFormat = 0;     ///< 0 to 15, see MoneyText
+    std::uint8_t CurrencyDecimals = 0;
+};
+
+/// The locale items the settings are made from, as `localeconv()` gives them:
+/// texts in the locale's encoding (UTF-8 here), numbers as `char`, where
+/// `CHAR_MAX` means "not known".
+struct LocaleItems {
+    std::string decimal_point;
+    std::string thousands_sep;
+    std::string currency_symbol;
+    int frac_digits = 0;
+    int p_cs_precedes = 0;
+    int p_sep_by_space = 0;
+    int n_cs_precedes = 0;
+    int n_sep_by_space = 0;
+    int n_sign_posn = 0;
+};
+
+/// Maps locale items to settings:
+/// - a separator of exactly one UTF-16 unit is taken; an empty one gives NUL; a longer
+///   one gives "." (decimal) or "," (thousands);
+/// - a currency symbol over 255 UTF-16 units gives the empty text;
+/// - `frac_digits` of `CHAR_MAX` gives 0 decimals;
+/// - the precedes/space/sign-position items pick `CurrencyFormat` and `NegCurrFormat`
+///   (any `CHAR_MAX` among the items a format uses gives that format 0).
+///   SettingsFromItems(en_US items) -> "$", CurrencyFormat 0, NegCurrFormat 1, 2 decimals
+///   SettingsFromItems(de_DE items) -> "€", CurrencyFormat 3, NegCurrFormat 8, 2 decimals
+TFormatSettings SettingsFromItems(const LocaleItems& items);
+
+/// The items of the process's current C locale (`localeconv()`); call after
+/// `setlocale(LC_ALL, "")`.
+LocaleItems CurrentLocaleItems();
+
+/// Sets the process locale from the environment (`setlocale(LC_ALL, "")`) and reads the
+/// settings from it. The program calls this once at start-up.
+TFormatSettings ReadUserSettings();
+
+}  // namespace korveline::numtext

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "numtext/format_settings.h"
+
+namespace korveline::numtext {
+
+/// Real-number parse: the double nearest the decimal number written with
+/// `fs.DecimalSeparator`; nothing if the text is not such a number. Reads up to the first
+/// NUL; blanks (U+0020 only) around the number are skipped; no thousands separators;
+/// an exponent letter without digits means exponent 0; exponent digits are read only
+/// while the exponent stays below 500; a magnitude above 1.7E308 fails; underflow gives
+/// zero or a subnormal. Never raises a floating-point fault, never reads past the text.
+///   ParseReal(u" 2.5 ", point)  -> 2.5
+///   ParseReal(u"2,5", point)    -> nothing
+///   ParseReal(u"2,5", comma)    -> 2.5
+///   ParseReal(u".", point)      -> 0.0
+///   ParseReal(u"1e", point)     -> 1.0
+///   ParseReal(u"1.75E308", point) -> nothing
+///   ParseReal(u"1E-400", point) -> 0.0
+std::optional<double> ParseReal(std::u16string_view text, const TFormatSettings& fs);
+
+}  // namespace korveline::numtext
