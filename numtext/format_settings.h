@@ -36,9 +36,10 @@ struct LocaleItems {
 /// - a separator of exactly one UTF-16 unit is taken; an empty one gives NUL; a longer
 ///   one gives "." (decimal) or "," (thousands);
 /// - a currency symbol over 255 UTF-16 units gives the empty text;
-/// - `frac_digits` of `CHAR_MAX` gives 0 decimals;
+/// - `frac_digits` of `CHAR_MAX` (or below 0) gives 0 decimals;
 /// - the precedes/space/sign-position items pick `CurrencyFormat` and `NegCurrFormat`
-///   (any `CHAR_MAX` among the items a format uses gives that format 0).
+///   (any `CHAR_MAX` among the items a format uses, or any other value C does not
+///   define, gives that format 0); a space of either kind (1 or 2) gives a spaced layout.
 ///   SettingsFromItems(en_US items) -> "$", CurrencyFormat 0, NegCurrFormat 1, 2 decimals
 ///   SettingsFromItems(de_DE items) -> "€", CurrencyFormat 3, NegCurrFormat 8, 2 decimals
 TFormatSettings SettingsFromItems(const LocaleItems& items);

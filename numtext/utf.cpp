@@ -1,0 +1,136 @@
+#include "numtext/utf.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace korveline::numtext {
+
+namespace {
+
+bool IsHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+bool IsLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+void AppendUtf8(std::string& out, char32_t code) {
+    if (code < 0x80) {
+        out.push_back(static_cast<char>(code));
+    } else if (code < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else if (code < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+}
+
+void AppendUtf16(std::u16string& out, char32_t code) {
+    if (code < 0x10000) {
+        out.push_back(static_cast<char16_t>(code));
+    } else {
+        code -= 0x10000;
+        out.push_back(static_cast<char16_t>(0xD800 | (code >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 | (code & 0x3FF)));
+    }
+}
+
+}  // namespace
+
+std::string ToUtf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t unit = text[i];
+        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+            const char32_t low = text[i + 1];
+            AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+            ++i;
+        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+            out.push_back('?');
+        } else {
+            AppendUtf8(out, unit);
+        }
+    }
+    return out;
+}
+
+std::u16string FromUtf8(std::string_view text) {
+    // Each maximal ill-formed subpart becomes one U+FFFD (the Unicode standard's
+    // recommended practice): a lead byte followed by fewer continuation bytes than it
+    // needs is one replacement, a stray continuation byte is one replacement each.
+    std::u16string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<std::uint8_t>(text[i]);
+        if (lead < 0x80) {
+            out.push_back(lead);
+            ++i;
+            continue;
+        }
+        int needed = 0;
+        char32_t code = 0;
+        // The allowed range of the second byte excludes overlong forms, surrogates and
+        // code points above U+10FFFF.
+        std::uint8_t second_low = 0x80;
+        std::uint8_t second_high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            needed = 1;
+            code = lead & 0x1Fu;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            needed = 2;
+            code = lead & 0x0Fu;
+            if (lead == 0xE0) {
+                second_low = 0xA0;
+            } else if (lead == 0xED) {
+                second_high = 0x9F;
+            }
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            needed = 3;
+            code = lead & 0x07u;
+            if (lead == 0xF0) {
+                second_low = 0x90;
+            } else if (lead == 0xF4) {
+                second_high = 0x8F;
+            }
+        } else {
+            out.push_back(u'\uFFFD');
+            ++i;
+            continue;
+        }
+        ++i;
+        bool complete = true;
+        for (int k = 0; k < needed; ++k) {
+            const std::uint8_t low = k == 0 ? second_low : 0x80;
+            const std::uint8_t high = k == 0 ? second_high : 0xBF;
+            if (i >= text.size()) {
+                complete = false;
+                break;
+            }
+            const auto next = static_cast<std::uint8_t>(text[i]);
+            if (next < low || next > high) {
+                complete = false;
+                break;
+            }
+            code = (code << 6) | (next & 0x3Fu);
+            ++i;
+        }
+        if (complete) {
+            AppendUtf16(out, code);
+        } else {
+            out.push_back(u'\uFFFD');
+        }
+    }
+    return out;
+}
+
+}  // namespace korveline::numtext

@@ -1,0 +1,490 @@
+#include "numtext/real_parse.h"
+
+#include <algorithm>
+#include <bit>
+#include <cfenv>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "numtext/format_settings.h"
+#include "numtext/int_parse.h"
+#include "numtext/utf.h"
+
+namespace korveline::numtext {
+namespace {
+
+using namespace std::literals;
+
+TFormatSettings Separators(char16_t decimal, char16_t thousands) {
+    TFormatSettings fs;
+    fs.DecimalSeparator = decimal;
+    fs.ThousandSeparator = thousands;
+    return fs;
+}
+
+const TFormatSettings kPoint = Separators(u'.', u',');
+const TFormatSettings kComma = Separators(u',', u'.');
+// Separators no real locale uses: a hard-coded '.' or ',' shows up against them.
+const TFormatSettings kOdd = Separators(u'?', u'~');
+const TFormatSettings kNarrowSpace = Separators(u',', u'\u202F');
+
+std::uint64_t Bits(double value) {
+    return std::bit_cast<std::uint64_t>(value);
+}
+
+// Compares to the last bit, the sign of zero included.
+void ExpectSame(const std::optional<double>& actual, const std::optional<double>& expected) {
+    ASSERT_EQ(actual.has_value(), expected.has_value())
+        << "actual " << (actual ? std::to_string(*actual) : "nothing");
+    if (expected) {
+        EXPECT_EQ(Bits(*actual), Bits(*expected)) << *actual << " vs " << *expected;
+    }
+}
+
+// In these texts '.' stands for the decimal separator and ',' for the thousands
+// separator of the settings they run under.
+std::u16string Localize(std::u16string_view text, const TFormatSettings& fs) {
+    std::u16string out(text);
+    for (char16_t& c : out) {
+        if (c == u'.') {
+            c = fs.DecimalSeparator;
+        } else if (c == u',') {
+            c = fs.ThousandSeparator;
+        }
+    }
+    return out;
+}
+
+struct RealCase {
+    std::u16string_view text;
+    std::optional<double> expected;
+};
+
+constexpr double kMaxAccepted = 1.7E308;
+
+// The rules' own examples, with '.' and ',' as above.
+constexpr RealCase kRuleExamples[] = {
+    {u"2.5", 2.5},
+    {u"   2.5   ", 2.5},
+    {u"2,5", std::nullopt},
+    {u"1,000", std::nullopt},
+    {u".5", 0.5},
+    {u"5.", 5.0},
+    {u".", 0.0},
+    {u"-.5E1", -5.0},
+    {u"1e3", 1000.0},
+    {u"1E+3", 1000.0},
+    {u"1E003", 1000.0},
+    {u"1e", 1.0},
+    {u"1E+", 1.0},
+    {u"1e-", 1.0},
+    {u"E5", std::nullopt},
+    {u"+", std::nullopt},
+    {u"-", std::nullopt},
+    {u"", std::nullopt},
+    {u"    ", std::nullopt},
+    {u"1.7E308", kMaxAccepted},
+    {u"1.75E308", std::nullopt},
+    {u"1E-400", 0.0},
+    {u"1E5000", std::nullopt},
+    {u"INF", std::nullopt},
+    {u"NAN", std::nullopt},
+    {u"12\0 x,.E"sv, 12.0},
+};
+
+// Further consequences of the rules.
+constexpr RealCase kRuleDetails[] = {
+    {u"-0", -0.0},
+    {u"-.", -0.0},
+    {u"+.", 0.0},
+    {u"-0E-400", -0.0},
+    {u"-1E-400", -0.0},
+    {u"- 5", std::nullopt},
+    {u"+-5", std::nullopt},
+    {u"--5", std::nullopt},
+    {u"1 2", std::nullopt},
+    {u"5 .", std::nullopt},
+    {u"1..5", std::nullopt},
+    {u"1.5.", std::nullopt},
+    {u"1e5.", std::nullopt},
+    {u"1E3E3", std::nullopt},
+    {u"1e+-3", std::nullopt},
+    {u"1e 3", std::nullopt},
+    {u"1e3 ", 1000.0},
+    {u"e", std::nullopt},
+    {u".e", 0.0},
+    {u"0x10", std::nullopt},
+    {u"$10", std::nullopt},
+    {u"1_000", std::nullopt},
+    {u"Infinity", std::nullopt},
+    {u"1E0000000000000000000000000003", 1000.0},
+    {u"1E499", std::nullopt},
+    {u"1E500", std::nullopt},
+    {u"0E499", 0.0},
+    {u"0E500", 0.0},
+    {u"0E5000", std::nullopt},  // reading stops at 500, a digit is left
+    {u"1E5009", std::nullopt},
+    {u"1E-500", 0.0},
+    {u"1E-4999", 0.0},  // 4999 is read: the magnitude was 499 before its last digit
+    {u"1E-5000", std::nullopt},
+    {u"17E307", kMaxAccepted},
+    {u"0.17E309", kMaxAccepted},
+    {u"-1.7E+308", -kMaxAccepted},
+    {u"1.70000000000000000000E308", kMaxAccepted},
+    {u"1.70000000000000000001E308", std::nullopt},
+    {u"1.6999999999999999999999E308", 1.6999999999999999999999E308},
+    {u"1.8E308", std::nullopt},
+    {u"2E308", std::nullopt},
+    {u"1.797693134862315E308", std::nullopt},
+    {u"2.4703282292062327E-324", 0.0},  // exactly half the smallest subnormal: ties to even
+    {u"2.4703282292062328E-324", std::numeric_limits<double>::denorm_min()},
+    {u"4.9406564584124654E-324", std::numeric_limits<double>::denorm_min()},
+    {u"2.2250738585072011E-308", 2.2250738585072011E-308},
+    {u"9007199254740993", 9007199254740992.0},  // halfway: ties to even
+    {u"9007199254740995", 9007199254740996.0},
+    {u"123456789012345678901234567890", 123456789012345678901234567890.0},
+    {u"0.1", 0.1},
+    {u"1e23", 1e23},
+    {u"-1234.56", -1234.56},
+    {u"000000.000000", 0.0},
+};
+
+class RealParseUnder : public testing::TestWithParam<TFormatSettings> {};
+
+TEST_P(RealParseUnder, RuleExamples) {
+    for (const RealCase& c : kRuleExamples) {
+        const std::u16string text = Localize(c.text, GetParam());
+        SCOPED_TRACE(testing::PrintToString(text));
+        ExpectSame(ParseReal(text, GetParam()), c.expected);
+    }
+}
+
+TEST_P(RealParseUnder, RuleDetails) {
+    for (const RealCase& c : kRuleDetails) {
+        const std::u16string text = Localize(c.text, GetParam());
+        SCOPED_TRACE(testing::PrintToString(text));
+        ExpectSame(ParseReal(text, GetParam()), c.expected);
+    }
+}
+
+// Every line holds a text and the bits of the double nearest to it. The sign of a zero
+// result is left open by the file.
+TEST_P(RealParseUnder, DecimalToDoubleFile) {
+    std::ifstream file(KORVELINE_TESTDATA_DIR "/decimal-to-double.tsv");
+    ASSERT_TRUE(file.is_open()) << "cannot open decimal-to-double.tsv";
+    std::string line;
+    int lines = 0;
+    int failures = 0;
+    while (std::getline(file, line)) {
+        ++lines;
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << "line " << lines;
+        std::uint64_t bits = 0;
+        const std::string_view hex = std::string_view(line).substr(tab + 1);
+        ASSERT_EQ(std::from_chars(hex.data(), hex.data() + hex.size(), bits, 16).ec, std::errc())
+            << "line " << lines;
+        const std::u16string text = Localize(FromUtf8(line.substr(0, tab)), GetParam());
+        const std::optional<double> parsed = ParseReal(text, GetParam());
+        const bool zero = (bits << 1) == 0;
+        const bool same = parsed && (zero ? *parsed == 0.0 : Bits(*parsed) == bits);
+        if (!same && ++failures <= 10) {
+            ADD_FAILURE() << "line " << lines << ": " << line;
+        }
+    }
+    EXPECT_EQ(lines, 19910);
+    EXPECT_EQ(failures, 0);
+}
+
+// Shortest texts of random doubles read back as the same double.
+TEST_P(RealParseUnder, ShortestTextRoundTrip) {
+    std::mt19937_64 random(20240611);
+    int failures = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const double value = std::bit_cast<double>(random());
+        if (!std::isfinite(value) || std::fabs(value) > kMaxAccepted) {
+            continue;
+        }
+        char buffer[64];
+        const auto format = i % 2 == 0 ? std::chars_format::general : std::chars_format::fixed;
+        const char* end = std::to_chars(buffer, buffer + sizeof buffer, value, format).ptr;
+        if (end == buffer + sizeof buffer) {
+            continue;  // fixed notation of a large or tiny value does not fit
+        }
+        const std::u16string text = Localize(FromUtf8(std::string_view(buffer, end)), GetParam());
+        const std::optional<double> parsed = ParseReal(text, GetParam());
+        if ((!parsed || Bits(*parsed) != Bits(value)) && ++failures <= 10) {
+            ADD_FAILURE() << std::string_view(buffer, end);
+        }
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+std::string SettingsName(const testing::TestParamInfo<TFormatSettings>& param_info) {
+    static constexpr const char* kNames[] = {"Point", "Comma", "Odd", "NarrowSpace"};
+    return kNames[param_info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, RealParseUnder,
+                         testing::Values(kPoint, kComma, kOdd, kNarrowSpace), SettingsName);
+
+struct SeparatorCase {
+    char16_t decimal;
+    std::u16string_view text;
+    std::optional<double> expected;
+};
+
+// The separator is whatever the settings say, tested where the rules look for it.
+TEST(RealParse, LiteralSeparators) {
+    static constexpr SeparatorCase kCases[] = {
+        {u'?', u"1.5", std::nullopt},
+        {u'?', u"1,5", std::nullopt},
+        {u'?', u"1~000", std::nullopt},
+        {u'.', u"2,5", std::nullopt},
+        {u',', u"2.5", std::nullopt},
+        {u'e', u"1e5", 1.5},
+        {u'e', u"1e5e2", 150.0},
+        {u'e', u"e", 0.0},
+        {u'e', u"1E5", 100000.0},
+        {u'+', u"1+5", 1.5},
+        {u'+', u"+5", 5.0},
+        {u'+', u"++5", 0.5},
+        {u'+', u"1e+5", 100000.0},
+        {u'-', u"--5", -0.5},
+        {u'5', u"15", 15.0},
+        {u'5', u"1.5", std::nullopt},
+        {u' ', u"1 5", 1.5},
+        {u' ', u" 5", 5.0},
+        {u' ', u"1  ", 1.0},
+        {u' ', u"- 5", std::nullopt},  // no blank after a sign, even as separator
+        {u'\u202F', u"1\u202F5", 1.5},
+        {u'\xD800',
+         u"1\xD800"
+         u"5",
+         1.5},
+        {u'\0', u"1", 1.0},
+        {u'\0',
+         u"1\0"
+         u"5"sv,
+         1.0},
+        {u'\0',
+         u"\0"
+         u"5"sv,
+         std::nullopt},
+        {u'\0', u"", std::nullopt},
+        {u'\0', u".5", std::nullopt},
+    };
+    for (const SeparatorCase& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)) + " with separator "
+                     + testing::PrintToString(c.decimal));
+        ExpectSame(ParseReal(c.text, Separators(c.decimal, u'~')), c.expected);
+    }
+}
+
+TEST(RealParse, OtherCharactersFail) {
+    static constexpr std::u16string_view kTexts[] = {
+        u"\t1",    u"1\t", u"\u00A01", u"1\u00A0", u"\uFF11",          u"1\xD800",
+        u"\xDC00", u"1\n", u"\r1",     u"1f",      u"1.0\xD83D\xDE00", u"\u0661",
+    };
+    for (const std::u16string_view text : kTexts) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(text)));
+        EXPECT_EQ(ParseReal(text, kPoint), std::nullopt);
+    }
+}
+
+// Each text is the start of a longer one, copied to a block of exactly its size, so
+// that a read past the end is both a wrong result and a fault under AddressSanitizer.
+TEST(RealParse, ReadsOnlyTheText) {
+    struct Case {
+        std::u16string_view longer;
+        std::size_t size;
+        std::optional<double> expected;
+    };
+
+    static constexpr Case kCases[] = {
+        {u"12x", 2, 12.0}, {u"1e5", 2, 1.0},  {u"1.5", 2, 1.0}, {u"-1", 1, std::nullopt},
+        {u"1 x", 2, 1.0},  {u"1e-5", 3, 1.0}, {u"5E1", 1, 5.0}, {u"1.5", 0, std::nullopt},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.longer.substr(0, c.size))));
+        const auto block = std::make_unique<char16_t[]>(c.size);
+        std::copy_n(c.longer.data(), c.size, block.get());
+        ExpectSame(ParseReal(std::u16string_view(block.get(), c.size), kPoint), c.expected);
+    }
+}
+
+struct LongCase {
+    const char* name;
+    std::u16string text;
+    std::optional<double> expected;
+};
+
+std::u16string Repeat(char16_t c, std::size_t count) {
+    return std::u16string(count, c);
+}
+
+TEST(RealParse, LongTexts) {
+    constexpr std::size_t kMegabyte = 1 << 20;
+    const std::u16string kNines = Repeat(u'9', kMegabyte);
+    const LongCase kCases[] = {
+        {"a megabyte of digits", Repeat(u'1', kMegabyte), std::nullopt},
+        {"a megabyte of leading zeros", Repeat(u'0', kMegabyte) + u"25", 25.0},
+        {"a megabyte of fraction ones", u"0." + Repeat(u'1', kMegabyte), 1.0 / 9.0},
+        {"a megabyte of fraction zeros", u"." + Repeat(u'0', kMegabyte) + u"1", 0.0},
+        {"300 fraction zeros, then an exponent", u"." + Repeat(u'0', 300) + u"1E299", 1e-2},
+        {"the limit in full", u"17" + Repeat(u'0', 307), kMaxAccepted},
+        {"the limit in full, plus one", u"17" + Repeat(u'0', 306) + u"1", std::nullopt},
+        {"the limit in full, plus a fraction", u"17" + Repeat(u'0', 307) + u".0001", std::nullopt},
+        {"halfway, then a far non-zero digit",
+         u"9007199254740993." + Repeat(u'0', kMegabyte) + u"1", 9007199254740994.0},
+        {"halfway, then only zeros", u"9007199254740993." + Repeat(u'0', kMegabyte),
+         9007199254740992.0},
+        {"just below halfway", u"9007199254740992." + kNines, 9007199254740992.0},
+        {"a megabyte of nines below the limit", u"1.69" + kNines + u"E308", kMaxAccepted},
+        {"just above the limit", u"1.7" + Repeat(u'0', kMegabyte) + u"1E308", std::nullopt},
+        {"1000-digit exponent", u"1E" + Repeat(u'1', 1000), std::nullopt},
+        {"1000 zeros before the exponent digit", u"1E-" + Repeat(u'0', 1000) + u"5", 1e-5},
+        {"1000 zeros as the exponent", u"1E" + Repeat(u'0', 1000), 1.0},
+        {"a megabyte of blanks", Repeat(u' ', kMegabyte) + u"7" + Repeat(u' ', kMegabyte), 7.0},
+        {"a megabyte of NULs", u"7" + Repeat(u'\0', kMegabyte), 7.0},
+        {"a megabyte after a NUL", u"7\0"s + Repeat(u'x', kMegabyte), 7.0},
+        {"a megabyte of lone surrogates", u"7" + Repeat(u'\xDC00', kMegabyte), std::nullopt},
+    };
+    for (const LongCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ExpectSame(ParseReal(c.text, kPoint), c.expected);
+    }
+}
+
+// The decimal digits of m x 5^power, most significant first.
+std::u16string DigitsOfTimesPowerOfFive(std::uint64_t m, int power) {
+    std::vector<int> digits;  // least significant first
+    for (; m != 0; m /= 10) {
+        digits.push_back(static_cast<int>(m % 10));
+    }
+    for (int i = 0; i < power; ++i) {
+        int carry = 0;
+        for (int& d : digits) {
+            const int product = d * 5 + carry;
+            d = product % 10;
+            carry = product / 10;
+        }
+        if (carry != 0) {
+            digits.push_back(carry);
+        }
+    }
+    std::u16string text;
+    for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
+        text.push_back(static_cast<char16_t>(u'0' + *d));
+    }
+    return text;
+}
+
+// Halfway points between subnormals have the longest decimal forms of all doubles: this
+// one, (2^53 - 3) x 2^-1075, has 768 significant digits, and its last one decides.
+TEST(RealParse, LongestHalfwayPoint) {
+    const std::u16string halfway = DigitsOfTimesPowerOfFive((std::uint64_t{1} << 53) - 3, 1075);
+    ASSERT_EQ(halfway.size(), 768u);
+    const double below = std::bit_cast<double>((std::uint64_t{1} << 52) - 2);  // even
+    const double above = std::bit_cast<double>((std::uint64_t{1} << 52) - 1);
+    std::u16string lower = halfway;
+    lower.back() = static_cast<char16_t>(lower.back() - 1);
+    // halfway x 10^-1075 = 0.halfway x 10^-307
+    const LongCase kCases[] = {
+        {"halfway, ties to even", halfway + u"E-1075", below},
+        {"one unit in the last digit less", lower + u"E-1075", below},
+        {"a digit more", u"0." + halfway + u"1E-307", above},
+        {"a megabyte of zeros, then a digit",
+         u"0." + halfway + std::u16string(1 << 20, u'0') + u"1E-307", above},
+        {"a megabyte of zeros", u"0." + halfway + std::u16string(1 << 20, u'0') + u"E-307", below},
+    };
+    for (const LongCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ExpectSame(ParseReal(c.text, kPoint), c.expected);
+    }
+}
+
+// The parse suspends faults: no invalid operation, division by zero or overflow is
+// left pending, whatever the text.
+TEST(RealParse, RaisesNoFloatingPointFault) {
+    static constexpr std::u16string_view kTexts[] = {
+        u"1.7E308",
+        u"1.75E308",
+        u"1E5000",
+        u"-1E499",
+        u"1E-400",
+        u"-0",
+        u"4.9E-324",
+        u"2.4703282292062327E-324",
+        u"1e22",
+        u"123456789e-22",
+        u"9007199254740993",
+        u"0.1",
+        u"1.7976931348623157E308",
+        u"INF",
+        u"NAN",
+        u"-.",
+    };
+    std::feclearexcept(FE_ALL_EXCEPT);
+    for (const std::u16string_view text : kTexts) {
+        ParseReal(text, kPoint);
+        SCOPED_TRACE(testing::PrintToString(std::u16string(text)));
+        EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+    }
+}
+
+// The examples in the headers' comments, read from the headers themselves so that
+// they stay true.
+TEST(CommentExamples, ParseHeaders) {
+    const std::string folder = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/'));
+    const std::regex int_example(R"re(///\s+ParseInt\(u"([^"]*)"\)\s+->\s+(\S+))re");
+    const std::regex real_example(R"re(///\s+ParseReal\(u"([^"]*)", (\w+)\)\s+->\s+(\S+))re");
+    int examples = 0;
+    for (const char* header : {"/../int_parse.h", "/../real_parse.h"}) {
+        std::ifstream file(folder + header);
+        ASSERT_TRUE(file.is_open()) << folder + header;
+        std::string line;
+        while (std::getline(file, line)) {
+            std::smatch m;
+            if (std::regex_search(line, m, int_example)) {
+                SCOPED_TRACE(line);
+                const std::string result = m[2];
+                std::optional<std::int32_t> expected;
+                if (result != "nothing") {
+                    expected = std::stoi(result);
+                }
+                EXPECT_EQ(ParseInt(FromUtf8(m[1].str())), expected);
+                ++examples;
+            } else if (std::regex_search(line, m, real_example)) {
+                SCOPED_TRACE(line);
+                const std::string name = m[2];
+                ASSERT_TRUE(name == "point" || name == "comma") << name;
+                const std::string result = m[3];
+                std::optional<double> expected;
+                if (result != "nothing") {
+                    double value = 0.0;
+                    std::from_chars(result.data(), result.data() + result.size(), value);
+                    expected = value;
+                }
+                ExpectSame(ParseReal(FromUtf8(m[1].str()), name == "point" ? kPoint : kComma),
+                           expected);
+                ++examples;
+            }
+        }
+    }
+    EXPECT_GE(examples, 10);
+}
+
+}  // namespace
+}  // namespace korveline::numtext

@@ -1,0 +1,85 @@
+#include "numtext/utf.h"
+
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+namespace korveline::numtext {
+namespace {
+
+using namespace std::literals;
+
+struct Case {
+    std::u16string_view utf16;
+    std::string_view utf8;
+};
+
+// Texts both directions agree on.
+constexpr Case kValid[] = {
+    {u"", ""},
+    {u"Time\tAmount", "Time\tAmount"},
+    {u"a\0b"sv, "a\0b"sv},
+    {u"\u00E9", "\xC3\xA9"},
+    {u"\u07FF\u0800", "\xDF\xBF\xE0\xA0\x80"},
+    {u"1\u202F234,50 \u20AC",
+     "1\xE2\x80\xAF"
+     "234,50 \xE2\x82\xAC"},
+    {u"\uFFFF", "\xEF\xBF\xBF"},
+    {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+    {u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF"},
+};
+
+TEST(Utf, ValidTextsBothWays) {
+    for (const Case& c : kValid) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.utf16)));
+        EXPECT_EQ(ToUtf8(c.utf16), c.utf8);
+        EXPECT_EQ(FromUtf8(c.utf8), c.utf16);
+    }
+}
+
+TEST(Utf, LoneSurrogatesBecomeQuestionMarks) {
+    constexpr Case kCases[] = {
+        {u"\xD800", "?"},
+        {u"\xDFFF", "?"},
+        {u"a\xD83D"
+         u"b",
+         "a?b"},
+        {u"\xDE00\xD83D", "??"},
+        {u"\xD83D\xD83D\xDE00", "?\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::u16string(c.utf16)));
+        EXPECT_EQ(ToUtf8(c.utf16), c.utf8);
+    }
+}
+
+// One U+FFFD for each maximal part of a sequence that cannot be completed.
+TEST(Utf, InvalidSequencesBecomeReplacementCharacters) {
+    constexpr Case kCases[] = {
+        {u"\uFFFD", "\x80"},                                // stray continuation byte
+        {u"\uFFFD\uFFFD", "\xC0\xAF"},                      // overlong, lead never valid
+        {u"\uFFFD\uFFFD\uFFFD", "\xE0\x80\xAF"},            // overlong three-byte form
+        {u"\uFFFD\uFFFD\uFFFD", "\xED\xA0\x80"},            // encoded surrogate
+        {u"\uFFFD\uFFFD\uFFFD\uFFFD", "\xF4\x90\x80\x80"},  // above U+10FFFF
+        {u"\uFFFD", "\xE2\x82"},                            // truncated at the end
+        {u"\uFFFD"
+         u"A",
+         "\xE2\x82"
+         "A"},  // truncated before a character
+        {u"\uFFFD", "\xF0\x9F\x98"},
+        {u"\uFFFD\uFFFD", "\xFF\xFE"},
+        {u"\uFFFD\uFFFD", "\xF8\x88"},
+        {u"a\uFFFD"
+         u"b",
+         "a\xC3"
+         "b"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.utf8)));
+        EXPECT_EQ(FromUtf8(c.utf8), c.utf16);
+    }
+}
+
+}  // namespace
+}  // namespace korveline::numtext
