@@ -1,0 +1,521 @@
+#include "numtext/real_text.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cfenv>
+#include <cfloat>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+
+#include "numtext/real_digits.h"
+
+namespace korveline::numtext {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the number texts need the x87 80-bit extended format");
+static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384);
+static_assert(std::endian::native == std::endian::little,
+              "SplitReal reads the 80-bit layout of little-endian x86");
+
+namespace detail {
+
+namespace {
+
+using U128 = unsigned __int128;
+
+constexpr int kDigits = 18;
+constexpr std::uint64_t kTen17 = 100000000000000000ULL;
+constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
+constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
+
+// 5^55 is the largest power of five below 2^128.
+constexpr int kMaxPow5 = 55;
+
+constexpr std::array<U128, kMaxPow5 + 1> MakePow5() {
+    std::array<U128, kMaxPow5 + 1> p{};
+    p[0] = 1;
+    for (int i = 1; i <= kMaxPow5; ++i) {
+        p[static_cast<std::size_t>(i)] = p[static_cast<std::size_t>(i) - 1] * 5;
+    }
+    return p;
+}
+
+constexpr std::array<U128, kMaxPow5 + 1> kPow5 = MakePow5();
+
+constexpr std::array<std::uint64_t, 20> MakePow10() {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        p[i] = p[i - 1] * 10;
+    }
+    return p;
+}
+
+constexpr std::array<std::uint64_t, 20> kPow10 = MakePow10();
+
+// floor(n * log10(2)) for |n| < 70000 (checked against exact arithmetic; long double
+// exponents need |n| < 16500): the constant is log10(2) * 2^32 rounded down.
+constexpr int FloorLog10Pow2(int n) {
+    return static_cast<int>((static_cast<std::int64_t>(n) * 1292913986LL) >> 32);
+}
+
+}  // namespace
+
+RealParts SplitReal(long double value) {
+    unsigned char bytes[sizeof(long double)];
+    std::memcpy(bytes, &value, sizeof bytes);
+    std::uint64_t mantissa = 0;
+    std::uint16_t sign_exponent = 0;
+    std::memcpy(&mantissa, bytes, sizeof mantissa);
+    std::memcpy(&sign_exponent, bytes + 8, sizeof sign_exponent);
+
+    RealParts parts;
+    parts.negative = (sign_exponent & 0x8000U) != 0;
+    const int biased = sign_exponent & 0x7FFF;
+    constexpr std::uint64_t kIntegerBit = 1ULL << 63;
+    if (biased == 0x7FFF) {
+        parts.kind = (mantissa << 1) == 0 ? RealKind::kInfinite : RealKind::kNaN;
+        return parts;
+    }
+    if (mantissa == 0) {
+        parts.kind = RealKind::kZero;
+        return parts;
+    }
+    if (biased != 0 && (mantissa & kIntegerBit) == 0) {
+        parts.kind = RealKind::kNaN;  // unnormal
+        return parts;
+    }
+    parts.kind = RealKind::kFinite;
+    parts.mantissa = mantissa;
+    // Denormals (and pseudo-denormals) use the exponent of the smallest normal.
+    parts.exponent2 = std::max(biased, 1) - 16383 - 63;
+    return parts;
+}
+
+std::optional<Digits18> FastDigits18(std::uint64_t m, int e) {
+    assert(m != 0);
+    const int tz = std::countr_zero(m);
+    m >>= tz;
+    e += tz;
+    const int bits = 64 - std::countl_zero(m);
+    // m x 2^e lies in [2^(b-1), 2^b); its decimal exponent is e_low or e_low + 1.
+    const int b = bits + e;
+    const int e_low = FloorLog10Pow2(b - 1) + 1;
+
+    // q = m x 2^e x 10^k = m x 5^k x 2^(e+k) with 18 or 19 digits.
+    const int k = kDigits - e_low;
+    if (k > kMaxPow5 || -k > kMaxPow5) {
+        return std::nullopt;
+    }
+    U128 num = m;
+    U128 den = 1;
+    if (k >= 0) {
+        if (__builtin_mul_overflow(num, kPow5[static_cast<std::size_t>(k)], &num)) {
+            return std::nullopt;
+        }
+    } else {
+        den = kPow5[static_cast<std::size_t>(-k)];
+    }
+    const int p = e + k;
+    int shift = 0;  // den = 2^shift exactly when den was 1
+    if (p >= 0) {
+        if (p >= 128 || (p > 0 && (num >> (128 - p)) != 0)) {
+            return std::nullopt;
+        }
+        num <<= p;
+    } else {
+        const int s = -p;
+        if (s >= 128 || (den >> (128 - s)) != 0) {
+            return std::nullopt;
+        }
+        if (den == 1) {
+            shift = s;
+        }
+        den <<= s;
+    }
+
+    U128 q;
+    U128 r;
+    if (den == (static_cast<U128>(1) << shift)) {
+        q = num >> shift;
+        r = num & (den - 1);
+    } else {
+        q = num / den;
+        r = num % den;
+    }
+    if (q < kTen17 || q >= kTen19) {
+        return std::nullopt;  // not reached while FloorLog10Pow2 holds
+    }
+
+    auto digits = static_cast<std::uint64_t>(q);
+    int exponent = e_low;
+    bool up;
+    if (digits >= kTen18) {
+        // 19 digits: the 19th digit and what lies below it decide.
+        const std::uint64_t last = digits % 10;
+        digits /= 10;
+        ++exponent;
+        up = last > 5 || (last == 5 && (r != 0 || (digits & 1) != 0));
+    } else {
+        const U128 rest = den - r;
+        up = r > rest || (r == rest && (digits & 1) != 0);
+    }
+    if (up && ++digits == kTen18) {
+        digits = kTen17;
+        ++exponent;
+    }
+    return Digits18{digits, exponent};
+}
+
+Digits18 PrintfDigits18(long double value) {
+    // "%.17Le" gives d.ddddddddddddddddde+X: 18 digits, exactly rounded. The decimal point
+    // follows LC_NUMERIC and may be any text, so only the digits and the exponent are read.
+    // The C library rounds by the current mode; the digits must not depend on it.
+    const int mode = std::fegetround();
+    if (mode != FE_TONEAREST) {
+        std::fesetround(FE_TONEAREST);
+    }
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, "%.17Le", value);
+    if (mode != FE_TONEAREST) {
+        std::fesetround(mode);
+    }
+    assert(length > 0 && static_cast<std::size_t>(length) < sizeof buffer);
+    const char* c = buffer;
+    const char* const end = buffer + std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1);
+    std::uint64_t digits = 0;
+    int count = 0;
+    for (; c != end && count < kDigits; ++c) {
+        if (*c >= '0' && *c <= '9') {
+            digits = digits * 10 + static_cast<std::uint64_t>(*c - '0');
+            ++count;
+        }
+    }
+    while (c != end && *c != 'e') {
+        ++c;
+    }
+    bool negative_exponent = false;
+    int exponent = 0;
+    for (; c != end; ++c) {
+        if (*c == '-') {
+            negative_exponent = true;
+        } else if (*c >= '0' && *c <= '9') {
+            exponent = exponent * 10 + (*c - '0');
+        }
+    }
+    assert(count == kDigits && digits >= kTen17);
+    return Digits18{digits, (negative_exponent ? -exponent : exponent) + 1};
+}
+
+Digits18 ExactDigits18(const RealParts& parts, long double value) {
+    assert(parts.kind == RealKind::kFinite);
+    if (const std::optional<Digits18> fast = FastDigits18(parts.mantissa, parts.exponent2)) {
+        return *fast;
+    }
+    return PrintfDigits18(value);
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::RealKind;
+using detail::RealParts;
+
+// A decimal rounded for one text: |value| = 0.d1..dcount x 10^exponent, no trailing zero
+// digit; count 0 is zero, which is always positive.
+struct Decimal {
+    RealKind kind = RealKind::kZero;
+    bool negative = false;
+    int exponent = 0;
+    int count = 0;
+    char digits[18] = {};
+};
+
+constexpr int kUnlimited = INT_MAX / 4;  // "decimals unlimited"
+
+// Cuts the 18 digits to min(limit, exponent + decimals), rounding half away from zero on
+// the 18-digit form, and drops trailing zeros.
+Decimal RoundedDecimal(long double value, int limit, int decimals) {
+    const RealParts parts = detail::SplitReal(value);
+    Decimal d;
+    d.kind = parts.kind;
+    if (parts.kind != RealKind::kFinite) {
+        d.negative = parts.negative && parts.kind == RealKind::kInfinite;
+        return d;
+    }
+    const detail::Digits18 exact = detail::ExactDigits18(parts, value);
+    std::uint64_t digits = exact.digits;
+    int exponent = exact.exponent;
+    const int n = std::min(limit, exponent + decimals);
+    int count = detail::kDigits;
+    if (n < 0) {
+        d.kind = RealKind::kZero;
+        return d;
+    }
+    if (n < count) {
+        const std::uint64_t unit = detail::kPow10[static_cast<std::size_t>(count - n)];
+        const bool up = digits % unit >= unit / 2;
+        digits /= unit;
+        count = n;
+        if (up) {
+            ++digits;
+            if (digits == detail::kPow10[static_cast<std::size_t>(n)]) {
+                // A carry out of the first digit (also the n == 0 case) gives "1".
+                digits = 1;
+                count = 1;
+                ++exponent;
+            }
+        }
+    }
+    while (count > 0 && digits % 10 == 0) {
+        digits /= 10;
+        --count;
+    }
+    if (count == 0) {
+        d.kind = RealKind::kZero;
+        return d;
+    }
+    d.negative = parts.negative;
+    d.exponent = exponent;
+    d.count = count;
+    for (int i = count - 1; i >= 0; --i) {
+        d.digits[i] = static_cast<char>('0' + digits % 10);
+        digits /= 10;
+    }
+    return d;
+}
+
+// Every number text fits in 64 units: at most 18 digits, 5 group separators, a decimal
+// separator, 18 fraction digits and a sign; or 18 digits and a short exponent.
+class TextBuilder {
+public:
+    void Put(char16_t c) {
+        assert(length_ < kCapacity);
+        if (length_ < kCapacity) {
+            buffer_[length_++] = c;
+        }
+    }
+
+    void PutAscii(char c) { Put(static_cast<char16_t>(c)); }
+
+    void PutZeros(int count) {
+        for (int i = 0; i < count; ++i) {
+            Put(u'0');
+        }
+    }
+
+    void PutText(std::u16string_view s) {
+        for (const char16_t c : s) {
+            Put(c);
+        }
+    }
+
+    void PutDigits(const char* digits, int count) {
+        for (int i = 0; i < count; ++i) {
+            PutAscii(digits[i]);
+        }
+    }
+
+    std::u16string_view View() const { return {buffer_, length_}; }
+
+    std::u16string Take() const { return std::u16string(View()); }
+
+private:
+    static constexpr std::size_t kCapacity = 64;
+    char16_t buffer_[kCapacity];
+    std::size_t length_ = 0;
+};
+
+void PutUnsigned(TextBuilder& out, std::uint32_t value, int min_width) {
+    char buffer[10];
+    int length = 0;
+    do {
+        buffer[length++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    out.PutZeros(min_width - length);
+    while (length > 0) {
+        out.PutAscii(buffer[--length]);
+    }
+}
+
+void PutNonFinite(TextBuilder& out, const Decimal& d) {
+    if (d.kind == RealKind::kNaN) {
+        out.PutText(u"NAN");
+    } else {
+        if (d.negative) {
+            out.Put(u'-');
+        }
+        out.PutText(u"INF");
+    }
+}
+
+// General real text of a rounded decimal; the exponent of scientific notation gets at
+// least `exponent_width` digits.
+void PutGeneral(TextBuilder& out, const Decimal& d, const TFormatSettings& fs,
+                int exponent_width = 1) {
+    if (d.kind != RealKind::kFinite) {
+        if (d.kind == RealKind::kZero) {
+            out.Put(u'0');
+        } else {
+            PutNonFinite(out, d);
+        }
+        return;
+    }
+    if (d.negative) {
+        out.Put(u'-');
+    }
+    const int e = d.exponent;
+    if (e >= -3 && e <= 15) {
+        if (e > 0) {
+            const int whole = std::min(e, d.count);
+            out.PutDigits(d.digits, whole);
+            out.PutZeros(e - whole);
+            if (d.count > e) {
+                out.Put(fs.DecimalSeparator);
+                out.PutDigits(d.digits + e, d.count - e);
+            }
+        } else {
+            out.Put(u'0');
+            out.Put(fs.DecimalSeparator);
+            out.PutZeros(-e);
+            out.PutDigits(d.digits, d.count);
+        }
+        return;
+    }
+    out.PutAscii(d.digits[0]);
+    if (d.count > 1) {
+        out.Put(fs.DecimalSeparator);
+        out.PutDigits(d.digits + 1, d.count - 1);
+    }
+    out.Put(u'E');
+    const int power = e - 1;
+    if (power < 0) {
+        out.Put(u'-');
+    }
+    PutUnsigned(out, static_cast<std::uint32_t>(power < 0 ? -power : power), exponent_width);
+}
+
+// The integer part of a fixed or money text (E <= 18), grouped when `group` is not NUL.
+void PutIntegerPart(TextBuilder& out, const Decimal& d, char16_t group) {
+    const int e = d.kind == RealKind::kFinite ? d.exponent : 0;
+    if (e <= 0) {
+        out.Put(u'0');
+        return;
+    }
+    for (int i = 0; i < e; ++i) {
+        if (group != u'\0' && i > 0 && (e - i) % 3 == 0) {
+            out.Put(group);
+        }
+        out.PutAscii(i < d.count ? d.digits[i] : '0');
+    }
+}
+
+// Exactly `decimals` fraction digits after the decimal separator.
+void PutFraction(TextBuilder& out, const Decimal& d, int decimals, const TFormatSettings& fs) {
+    if (decimals <= 0) {
+        return;
+    }
+    out.Put(fs.DecimalSeparator);
+    int written = 0;
+    if (d.kind == RealKind::kFinite) {
+        const int leading_zeros = std::min(std::max(-d.exponent, 0), decimals);
+        out.PutZeros(leading_zeros);
+        written = leading_zeros;
+        const int first = std::max(d.exponent, 0);
+        const int available = std::min(d.count - first, decimals - written);
+        if (available > 0) {
+            out.PutDigits(d.digits + first, available);
+            written += available;
+        }
+    }
+    out.PutZeros(decimals - written);
+}
+
+constexpr int kFixedLimit = 18;
+
+// Layouts: S the currency string, n the number part, other characters as they stand.
+constexpr std::u16string_view kPositiveLayouts[] = {u"Sn", u"nS", u"S n", u"n S"};
+
+constexpr std::u16string_view kNegativeLayouts[] = {
+    u"(Sn)", u"-Sn",  u"S-n",  u"Sn-",  u"(nS)", u"-nS",  u"n-S",   u"nS-",
+    u"-n S", u"-S n", u"n S-", u"S n-", u"S -n", u"n- S", u"(S n)", u"(n S)"};
+
+}  // namespace
+
+std::u16string IntText(std::int32_t value) {
+    TextBuilder out;
+    std::uint32_t magnitude = static_cast<std::uint32_t>(value);
+    if (value < 0) {
+        out.Put(u'-');
+        magnitude = 0U - magnitude;
+    }
+    PutUnsigned(out, magnitude, 1);
+    return out.Take();
+}
+
+std::u16string GeneralText(long double value, const TFormatSettings& fs) {
+    constexpr int kGeneralLimit = 15;
+    TextBuilder out;
+    PutGeneral(out, RoundedDecimal(value, kGeneralLimit, kUnlimited), fs);
+    return out.Take();
+}
+
+std::u16string FixedText(long double value, int decimals, const TFormatSettings& fs) {
+    decimals = std::clamp(decimals, 0, kFixedLimit);
+    const Decimal d = RoundedDecimal(value, kFixedLimit, decimals);
+    TextBuilder out;
+    if (d.kind == RealKind::kInfinite || d.kind == RealKind::kNaN) {
+        PutNonFinite(out, d);
+    } else if (d.kind == RealKind::kFinite && d.exponent > kFixedLimit) {
+        PutGeneral(out, d, fs);
+    } else {
+        if (d.kind == RealKind::kFinite && d.negative) {
+            out.Put(u'-');
+        }
+        PutIntegerPart(out, d, u'\0');
+        PutFraction(out, d, decimals, fs);
+    }
+    return out.Take();
+}
+
+std::u16string MoneyText(long double value, const TFormatSettings& fs) {
+    const int decimals = std::min(static_cast<int>(fs.CurrencyDecimals), kFixedLimit);
+    const Decimal d = RoundedDecimal(value, kFixedLimit, decimals);
+    TextBuilder out;
+    if (d.kind == RealKind::kInfinite || d.kind == RealKind::kNaN) {
+        PutNonFinite(out, d);
+        return out.Take();
+    }
+    if (d.kind == RealKind::kFinite && d.exponent > kFixedLimit) {
+        const int width = fs.CurrencyDecimals <= 4 ? std::max<int>(fs.CurrencyDecimals, 1) : 1;
+        PutGeneral(out, d, fs, width);
+        return out.Take();
+    }
+    const bool negative = d.kind == RealKind::kFinite && d.negative;
+    const std::u16string_view layout = negative
+                                           ? kNegativeLayouts[std::min<int>(fs.NegCurrFormat, 15)]
+                                           : kPositiveLayouts[std::min<int>(fs.CurrencyFormat, 3)];
+    PutIntegerPart(out, d, fs.ThousandSeparator);
+    PutFraction(out, d, decimals, fs);
+    const std::u16string_view number = out.View();
+    std::u16string text;
+    text.reserve(layout.size() + number.size() + fs.CurrencyString.size());
+    for (const char16_t c : layout) {
+        if (c == u'S') {
+            text += fs.CurrencyString;
+        } else if (c == u'n') {
+            text += number;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+}  // namespace korveline::numtext

@@ -1,0 +1,107 @@
+#include "numtext/format_text.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "numtext/tests/trace_text.h"
+
+namespace korveline::numtext {
+namespace {
+
+using test_util::TraceText;
+
+TFormatSettings EnUs() {
+    TFormatSettings fs;
+    fs.CurrencyString = u"$";
+    fs.CurrencyFormat = 0;
+    fs.NegCurrFormat = 1;
+    fs.CurrencyDecimals = 2;
+    return fs;
+}
+
+TFormatSettings DeDe() {
+    TFormatSettings fs;
+    fs.DecimalSeparator = u',';
+    fs.ThousandSeparator = u'.';
+    fs.CurrencyString = u"€";
+    fs.CurrencyFormat = 3;
+    fs.NegCurrFormat = 8;
+    fs.CurrencyDecimals = 2;
+    return fs;
+}
+
+TEST(FormatText, PresentValueLine) {
+    struct Case {
+        long double rate;
+        long double value;
+        TFormatSettings fs;
+        const char16_t* text;
+    };
+
+    const Case cases[] = {
+        {5.0L, 10.0L, EnUs(), u"at 5 % PV is $10.00"},
+        {0.0L, -1234.5L, EnUs(), u"at 0 % PV is -$1,234.50"},
+        {30.0L, 1234567.891L, DeDe(), u"at 30 % PV is 1.234.567,89 €"},
+        {12.0L, -0.004L, DeDe(), u"at 12 % PV is 0,00 €"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TraceText(c.text));
+        EXPECT_EQ(FormatText(u"at %.0f %% PV is %m", {c.rate, c.value}, c.fs), c.text);
+    }
+}
+
+TEST(FormatText, RateOfReturnLine) {
+    struct Case {
+        long double rate;
+        std::int32_t iterations;
+        TFormatSettings fs;
+        const char16_t* text;
+    };
+
+    const Case cases[] = {
+        {8.91089108910891L, 6, EnUs(), u"Rate of return is 8.91 % after 6 iterations"},
+        {-12.345L, 60, DeDe(), u"Rate of return is -12,35 % after 60 iterations"},
+        {-0.004L, 1, EnUs(), u"Rate of return is 0.00 % after 1 iterations"},
+        {1e25L, -2147483647 - 1, EnUs(), u"Rate of return is 1E25 % after -2147483648 iterations"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TraceText(c.text));
+        EXPECT_EQ(FormatText(u"Rate of return is %.2f %% after %d iterations",
+                             {c.rate, c.iterations}, c.fs),
+                  c.text);
+    }
+}
+
+TEST(FormatText, DirectivesAndPlainText) {
+    struct Case {
+        const char16_t* format;
+        std::initializer_list<FormatArg> args;
+        const char16_t* text;
+    };
+
+    const Case cases[] = {
+        {u"", {}, u""},
+        {u"Failed to converge", {}, u"Failed to converge"},
+        {u"%%", {}, u"%"},
+        {u"100%%%%", {}, u"100%%"},
+        {u"%d%d", {std::int32_t{1}, std::int32_t{-2}}, u"1-2"},
+        {u"%.0f|%.2f|%m", {2.5L, 2.5L, 2.5L}, u"3|2.50|$2.50"},
+        // A per-cent sign that starts no directive is copied.
+        {u"50% off", {}, u"50% off"},
+        {u"%.1f %s %", {}, u"%.1f %s %"},
+        {u"ä %d €", {std::int32_t{7}}, u"ä 7 €"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TraceText(c.format));
+        EXPECT_EQ(FormatText(c.format, c.args, EnUs()), c.text);
+    }
+}
+
+// The comment example of format_text.h, word for word.
+TEST(FormatText, CommentExamples) {
+    EXPECT_EQ(FormatText(u"at %.0f %% PV is %m", {5.0L, 10.0L}, EnUs()), u"at 5 % PV is $10.00");
+}
+
+}  // namespace
+}  // namespace korveline::numtext
