@@ -9,14 +9,25 @@
 namespace korveline::table {
 
 /// File > Save: writes the complete rows of `table`, one line each: CleanCell(time), tab,
-/// CleanCell(amount), tab, CR LF, in UTF-8 (a lone surrogate as "?"). A table without
-/// complete rows gives an empty file.
-/// The previous file is never lost: the lines go to a temporary file in the same folder
-/// that is synced and renamed over the target (keeping its permission bits, through a
-/// symbolic link to the file it names); where the folder forbids new files but the file
-/// is writable, the file is written in place.
-/// Throws EInOutError (names over 259 UTF-16 units are refused before any file is
-/// touched) and ESaveRefused (a cell that would not load back; nothing written).
+/// CleanCell(amount), tab, CR LF, in UTF-8 (a lone surrogate as "?"), no byte-order mark.
+/// A table without complete rows gives an empty file.
+///   complete rows 3 ("3", "100") and 7 ("7", "-50.5") -> "3\t100\t\r\n7\t-50.5\t\r\n"
+/// The previous file is never lost: the lines go to a new temporary file in the same
+/// folder that is synced and renamed over the target (keeping its permission bits, which
+/// a file system that cannot set them must already give it; a new file gets 0666 less the
+/// umask), and the folder is synced. A symbolic link is followed
+/// to the file it names, which is replaced; the link stays. A target that may not be
+/// written fails with "File access denied" and stays as it was. Where the folder forbids
+/// new files but the file is writable, and for a target that is no regular file (a
+/// device), the file is written in place. On a failure before the rename the target is
+/// untouched and the temporary file removed; a failure to sync the folder after the
+/// rename is still reported, with the new file in place.
+/// Throws EInOutError (names over 259 UTF-16 units, empty or holding a NUL are refused
+/// before any file is touched) and ESaveRefused when a cleaned cell of a complete row
+/// holds a tab, CR, LF or Ctrl-Z, which would not load back: the first such cell is named
+/// by row (0-based) and column, and nothing is written.
+///   "Cannot save: the amount in row 5 holds a tab, which the file cannot keep. Nothing
+///   was written."
 void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
                       FileSystem& fs = RealFileSystem());
 
@@ -25,12 +36,18 @@ void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
 /// ends the input and elsewhere ends the line; invalid UTF-8 reads as U+FFFD. Lines past
 /// the last row are read and dropped (memory stays bounded); the amounts of the rows below
 /// the last line are emptied, their times kept. When lines were left out, `show_message`
-/// says how many, after the table is filled.
-/// Throws EInOutError; the rows written before a failure keep their new texts.
+/// says how many, after the table is filled:
+///   "The file has 150 lines; the table holds 100 rows, so the last 50 lines were not
+///   loaded."
+/// No byte-order mark is recognised; NULs and blanks are kept. The file is read through a
+/// fixed buffer and closed on every path.
+/// Throws EInOutError (a folder as the file: "File access denied"); the rows written
+/// before a failure keep their new texts and no amount is emptied.
 void LoadCashFlowFile(CellTable& table, std::u16string_view file_name,
                       const ShowMessageFn& show_message, FileSystem& fs = RealFileSystem());
 
-/// Load from an open descriptor (the batch program's standard input), by the same rules.
+/// Load from an open descriptor (the batch program's standard input), by the same rules,
+/// from its current position. The descriptor stays open: it is the caller's.
 void LoadCashFlowFd(CellTable& table, int fd, const ShowMessageFn& show_message,
                     FileSystem& fs = RealFileSystem());
 

@@ -10,7 +10,7 @@ namespace korveline::table {
 /// top-level error display shows (UTF-8):
 ///   ENOENT on load, folder exists         -> "The specified file was not found"
 ///   name over 259 UTF-16 units, a missing folder on the path, ENOTDIR, ENAMETOOLONG,
-///   empty name                            -> "Invalid file name - <name>"
+///   empty name, a NUL in the name         -> "Invalid file name - <name>"
 ///   EMFILE, ENFILE                        -> "Too many open files"
 ///   EACCES, EPERM, EROFS, EISDIR, ETXTBSY -> "File access denied"
 ///   any other errno                       -> "I/O error <errno>"

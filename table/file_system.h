@@ -1,15 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <sys/stat.h>
 #include <sys/types.h>
-
-#include <cstddef>
 
 namespace korveline::table {
 
 /// The file calls Load and Save make, one virtual each, so that tests can make any call
 /// fail with a chosen errno. Each returns what the POSIX call returns, with errno set on
-/// failure.
+/// failure; none retries on EINTR (the callers do).
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -20,6 +19,10 @@ public:
     virtual int Close(int fd) = 0;
     virtual int Fstat(int fd, struct stat* st) = 0;
     virtual int Stat(const char* path, struct stat* st) = 0;
+    /// As Stat, but a symbolic link is described itself, not followed.
+    virtual int Lstat(const char* path, struct stat* st) = 0;
+    /// The target of the symbolic link `path`, not NUL-terminated, cut to `size` bytes.
+    virtual ssize_t Readlink(const char* path, char* buffer, std::size_t size) = 0;
     virtual int Fchmod(int fd, mode_t mode) = 0;
     virtual int Rename(const char* from, const char* to) = 0;
     virtual int Unlink(const char* path) = 0;

@@ -21,6 +21,7 @@ public:
 
     void ReadCell(int col, int row, std::u16string& out) const override;
     void SetCell(int col, int row, std::u16string_view text) override;
+
     int Selected() const override { return selected_; }
 
     /// Moves the selection as the grid does: below 0 becomes 0, beyond the last row the

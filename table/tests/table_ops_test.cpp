@@ -1,0 +1,175 @@
+#include "table/table_ops.h"
+
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "table/memory_table.h"
+#include "test_support.h"
+
+namespace korveline::table {
+namespace {
+
+using namespace std::literals;
+using testing::ReadBytes;
+
+TEST(MemoryTable, StartsWithEmptyCellsAndRowZeroSelected) {
+    const MemoryTable table;
+    EXPECT_EQ(table.RowCount(), 100);
+    EXPECT_EQ(table.Selected(), 0);
+    for (int row = 0; row < table.RowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table.Cells(kColTime, row), u"");
+        EXPECT_EQ(table.Cells(kColAmount, row), u"");
+    }
+}
+
+TEST(MemoryTable, KeepsAnyTextAsWritten) {
+    static const std::u16string kTexts[] = {
+        u"",
+        u"\0"s,
+        u" 12 ",
+        u"a\tb\r\nc\x1A",
+        u"\xD800 lone",
+        u"\U0001F600 pair",
+        std::u16string(100000, u'x'),
+    };
+    MemoryTable table;
+    for (const std::u16string& text : kTexts) {
+        SCOPED_TRACE(text.size());
+        table.SetCell(kColTime, 42, text);
+        table.SetCell(kColAmount, 99, text);
+        EXPECT_EQ(table.Cells(kColTime, 42), text);
+        EXPECT_EQ(table.Cells(kColAmount, 99), text);
+    }
+}
+
+TEST(MemoryTable, WriteOutsideTheCellsChangesNothing) {
+    struct Case {
+        int col;
+        int row;
+    };
+
+    static constexpr Case kCases[] = {
+        {kColTime, 100}, {kColAmount, 100}, {kColTime, -1}, {kColAmount, -2147483647 - 1},
+        {2, 5},          {-1, 5},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << "col " << c.col << " row " << c.row);
+        MemoryTable table;
+        ClearTable(table);
+        table.SetCell(c.col, c.row, u"written");
+        for (int row = 0; row < table.RowCount(); ++row) {
+            ASSERT_EQ(table.Cells(kColTime, row), testing::U16(std::to_string(row)));
+            ASSERT_EQ(table.Cells(kColAmount, row), u"");
+        }
+        EXPECT_EQ(table.Cells(c.col, c.row), u"");
+    }
+}
+
+TEST(MemoryTable, SetSelectedStaysWithinTheRows) {
+    struct Case {
+        int row;
+        int selected;
+    };
+
+    static constexpr Case kCases[] = {
+        {0, 0}, {42, 42}, {99, 99}, {100, 99}, {-1, 0}, {-2147483647 - 1, 0}, {2147483647, 99},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.row);
+        MemoryTable table;
+        table.SetSelected(c.row);
+        EXPECT_EQ(table.Selected(), c.selected);
+    }
+}
+
+// The examples in table_ops.h, line for line: each line must stay in the header.
+TEST(CleanCell, CommentExamples) {
+    struct Case {
+        std::string_view comment;
+        std::u16string_view text;
+        std::u16string_view clean;
+    };
+
+    static constexpr Case kCases[] = {
+        {R"(///   CleanCell(u"\0"sv)      -> "")", u"\0"sv, u""sv},
+        {R"(///   CleanCell(u"\0\0"sv)    -> "\0")", u"\0\0"sv, u"\0"sv},
+        {R"(///   CleanCell(u"\0" u"12"sv) -> "12")", u"\00012"sv, u"12"sv},
+        {R"(///   CleanCell(u" 12")       -> " 12")", u" 12"sv, u" 12"sv},
+    };
+    const std::optional<std::string> header =
+        ReadBytes(std::string(KORVELINE_TABLE_SOURCE_DIR) + "/table_ops.h");
+    ASSERT_TRUE(header.has_value());
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.comment);
+        EXPECT_NE(header->find(std::string(c.comment) + "\n"), std::string::npos);
+        EXPECT_EQ(CleanCell(c.text), c.clean);
+        EXPECT_EQ(CleanCellView(c.text), c.clean);
+    }
+}
+
+TEST(CleanCell, RemovesOnlyOneLeadingNul) {
+    struct Case {
+        std::u16string_view text;
+        std::u16string_view clean;
+    };
+
+    static constexpr Case kCases[] = {
+        {u""sv, u""sv},         {u"12"sv, u"12"sv},     {u"1\0002"sv, u"1\0002"sv},
+        {u"12\0"sv, u"12\0"sv}, {u"\0 12"sv, u" 12"sv}, {u"\0\0\0"sv, u"\0\0"sv},
+        {u"\t\0"sv, u"\t\0"sv}, {u"\0\t"sv, u"\t"sv},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.text.size());
+        const std::u16string argument(c.text);
+        EXPECT_EQ(CleanCell(argument), c.clean);
+        EXPECT_EQ(argument, c.text);  // the argument is not changed
+        const std::u16string_view view = CleanCellView(argument);
+        EXPECT_EQ(view, c.clean);
+        EXPECT_EQ(view.data() + view.size(), argument.data() + argument.size());  // no copy
+    }
+}
+
+TEST(IsCompleteRow, BothCellsNonEmptyAsStored) {
+    struct Case {
+        std::u16string_view time;
+        std::u16string_view amount;
+        bool complete;
+    };
+
+    static constexpr Case kCases[] = {
+        {u""sv, u""sv, false},  {u"1"sv, u""sv, false},     {u""sv, u"5"sv, false},
+        {u"1"sv, u"5"sv, true}, {u"\0"sv, u"5"sv, true},    {u"1"sv, u"\0"sv, true},
+        {u" "sv, u" "sv, true}, {u"abc"sv, u"xyz"sv, true}, {u"\0"sv, u""sv, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::Message() << c.time.size() << "/" << c.amount.size());
+        MemoryTable table;
+        table.SetCell(kColTime, 37, c.time);
+        table.SetCell(kColAmount, 37, c.amount);
+        EXPECT_EQ(IsCompleteRow(table, 37), c.complete);
+        EXPECT_FALSE(IsCompleteRow(table, 36));
+    }
+}
+
+TEST(ClearTable, WritesRowNumbersEmptiesAmountsKeepsSelection) {
+    MemoryTable table;
+    testing::FillTable(
+        table, [](int row) { return u"\0time "s + testing::U16(std::to_string(row)); },
+        [](int row) { return u"amount " + testing::U16(std::to_string(row)); });
+    table.SetSelected(57);
+    ClearTable(table);
+    for (int row = 0; row < table.RowCount(); ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table.Cells(kColTime, row), testing::U16(std::to_string(row)));
+        EXPECT_EQ(table.Cells(kColAmount, row), u"");
+        EXPECT_FALSE(IsCompleteRow(table, row));
+    }
+    EXPECT_EQ(table.Cells(kColTime, 99), u"99");
+    EXPECT_EQ(table.Selected(), 57);
+}
+
+}  // namespace
+}  // namespace korveline::table

@@ -1,0 +1,227 @@
+#include "test_support.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+namespace korveline::table::testing {
+
+TempDir::TempDir() {
+    std::string pattern = ::testing::TempDir();
+    if (pattern.empty() || pattern.back() != '/') {
+        pattern += '/';
+    }
+    pattern += "korveline_table_XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        throw std::runtime_error("mkdtemp failed for " + pattern);
+    }
+    path_ = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    // A test may leave a folder without write permission behind.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string TempDir::File(std::string_view name) const {
+    return path_ + "/" + std::string(name);
+}
+
+std::vector<std::string> TempDir::ListOf(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void WriteBytes(const std::string& path, std::string_view bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) {
+        throw std::runtime_error("cannot write " + path);
+    }
+}
+
+std::optional<std::string> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct stat LstatOf(const std::string& path) {
+    struct stat st;
+    const int result = ::lstat(path.c_str(), &st);
+    if (result != 0) {
+        throw std::runtime_error("lstat failed for " + path);
+    }
+    return st;
+}
+
+std::u16string U16(std::string_view ascii) {
+    std::u16string text;
+    for (const char c : ascii) {
+        text += static_cast<char16_t>(static_cast<unsigned char>(c));
+    }
+    return text;
+}
+
+const char* CallName(Call call) {
+    switch (call) {
+        case Call::kOpen:
+            return "Open";
+        case Call::kRead:
+            return "Read";
+        case Call::kWrite:
+            return "Write";
+        case Call::kFsync:
+            return "Fsync";
+        case Call::kClose:
+            return "Close";
+        case Call::kFstat:
+            return "Fstat";
+        case Call::kStat:
+            return "Stat";
+        case Call::kLstat:
+            return "Lstat";
+        case Call::kReadlink:
+            return "Readlink";
+        case Call::kFchmod:
+            return "Fchmod";
+        case Call::kRename:
+            return "Rename";
+        case Call::kUnlink:
+            return "Unlink";
+    }
+    return "?";
+}
+
+void FaultyFileSystem::FailCall(std::size_t nth, int error, Match match) {
+    armed_ = true;
+    nth_ = nth;
+    seen_ = 0;
+    error_ = error;
+    match_ = std::move(match);
+}
+
+bool FaultyFileSystem::Inject(Call call, const char* path, int flags) {
+    calls_.push_back(CallRecord{call, path != nullptr ? path : "", flags});
+    if (!armed_ || (match_ && !match_(calls_.back()))) {
+        return false;
+    }
+    if (seen_++ != nth_) {
+        return false;
+    }
+    armed_ = false;
+    failed_index_ = calls_.size() - 1;
+    errno = error_;
+    return true;
+}
+
+int FaultyFileSystem::Open(const char* path, int flags, mode_t mode) {
+    if (Inject(Call::kOpen, path, flags)) {
+        return -1;
+    }
+    const int fd = real_.Open(path, flags, mode);
+    if (fd >= 0) {
+        open_.push_back(fd);
+    }
+    return fd;
+}
+
+ssize_t FaultyFileSystem::Read(int fd, void* buffer, std::size_t size) {
+    if (Inject(Call::kRead)) {
+        return -1;
+    }
+    return real_.Read(fd, buffer, read_limit_ != 0 ? std::min(size, read_limit_) : size);
+}
+
+ssize_t FaultyFileSystem::Write(int fd, const void* buffer, std::size_t size) {
+    if (Inject(Call::kWrite)) {
+        return -1;
+    }
+    return real_.Write(fd, buffer, write_limit_ != 0 ? std::min(size, write_limit_) : size);
+}
+
+int FaultyFileSystem::Fsync(int fd) {
+    return Inject(Call::kFsync) ? -1 : real_.Fsync(fd);
+}
+
+int FaultyFileSystem::Close(int fd) {
+    const bool fail = Inject(Call::kClose);
+    const int error = errno;
+    const auto it = std::find(open_.begin(), open_.end(), fd);
+    if (it != open_.end()) {
+        open_.erase(it);
+    }
+    const int result = real_.Close(fd);
+    if (fail) {
+        errno = error;
+        return -1;
+    }
+    return result;
+}
+
+int FaultyFileSystem::Fstat(int fd, struct stat* st) {
+    return Inject(Call::kFstat) ? -1 : real_.Fstat(fd, st);
+}
+
+int FaultyFileSystem::Stat(const char* path, struct stat* st) {
+    return Inject(Call::kStat, path) ? -1 : real_.Stat(path, st);
+}
+
+int FaultyFileSystem::Lstat(const char* path, struct stat* st) {
+    return Inject(Call::kLstat, path) ? -1 : real_.Lstat(path, st);
+}
+
+ssize_t FaultyFileSystem::Readlink(const char* path, char* buffer, std::size_t size) {
+    return Inject(Call::kReadlink, path) ? -1 : real_.Readlink(path, buffer, size);
+}
+
+int FaultyFileSystem::Fchmod(int fd, mode_t mode) {
+    return Inject(Call::kFchmod) ? -1 : real_.Fchmod(fd, mode);
+}
+
+int FaultyFileSystem::Rename(const char* from, const char* to) {
+    return Inject(Call::kRename, from) ? -1 : real_.Rename(from, to);
+}
+
+int FaultyFileSystem::Unlink(const char* path) {
+    return Inject(Call::kUnlink, path) ? -1 : real_.Unlink(path);
+}
+
+FaultyFileSystem::Match OpenWith(int with, int without) {
+    return [with, without](const CallRecord& record) {
+        return record.call == Call::kOpen && (record.flags & with) == with
+               && (record.flags & without) == 0;
+    };
+}
+
+FaultyFileSystem::Match CallOf(Call call) {
+    return [call](const CallRecord& record) { return record.call == call; };
+}
+
+void FillTable(CellTable& table, const std::function<std::u16string(int)>& time,
+               const std::function<std::u16string(int)>& amount) {
+    for (int row = 0; row < table.RowCount(); ++row) {
+        table.SetCell(kColTime, row, time(row));
+        table.SetCell(kColAmount, row, amount(row));
+    }
+}
+
+}  // namespace korveline::table::testing

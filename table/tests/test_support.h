@@ -1,0 +1,133 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <vector>
+
+#include "table/cell_table.h"
+#include "table/file_system.h"
+
+namespace korveline::table::testing {
+
+/// A fresh folder under the test temporary folder, removed with all it holds.
+class TempDir {
+public:
+    TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    ~TempDir();
+
+    const std::string& Path() const { return path_; }
+
+    /// `name` inside the folder.
+    std::string File(std::string_view name) const;
+
+    /// The names in the folder, sorted.
+    std::vector<std::string> List() const { return ListOf(path_); }
+
+    /// The names in any folder, sorted.
+    static std::vector<std::string> ListOf(const std::string& folder);
+
+private:
+    std::string path_;
+};
+
+void WriteBytes(const std::string& path, std::string_view bytes);
+std::optional<std::string> ReadBytes(const std::string& path);
+struct stat LstatOf(const std::string& path);
+/// Each byte widened to one UTF-16 unit (for ASCII texts with control characters).
+std::u16string U16(std::string_view ascii);
+
+/// The file calls a FileSystem can make, for FaultyFileSystem.
+enum class Call {
+    kOpen,
+    kRead,
+    kWrite,
+    kFsync,
+    kClose,
+    kFstat,
+    kStat,
+    kLstat,
+    kReadlink,
+    kFchmod,
+    kRename,
+    kUnlink
+};
+
+const char* CallName(Call call);
+
+struct CallRecord {
+    Call call;
+    std::string path;  // the path of Open, Stat, Lstat, Readlink, Rename (from), Unlink
+    int flags = 0;     // the flags of Open
+};
+
+/// The real calls, recorded, with one chosen call made to fail with a chosen errno
+/// (without being made) and reads or writes cut short. Close fails after really closing,
+/// as on Linux. Counts the descriptors it opened and did not close.
+class FaultyFileSystem final : public FileSystem {
+public:
+    using Match = std::function<bool(const CallRecord&)>;
+
+    /// The `nth` call (0-based) among those `match` accepts (all calls when empty) fails
+    /// with `error`.
+    void FailCall(std::size_t nth, int error, Match match = {});
+
+    /// Each Read gives at most `bytes` bytes; each Write takes at most `bytes` bytes.
+    void LimitReads(std::size_t bytes) { read_limit_ = bytes; }
+
+    void LimitWrites(std::size_t bytes) { write_limit_ = bytes; }
+
+    const std::vector<CallRecord>& Calls() const { return calls_; }
+
+    /// The index in Calls() of the call made to fail, if one was.
+    std::optional<std::size_t> FailedIndex() const { return failed_index_; }
+
+    std::size_t OpenDescriptors() const { return open_.size(); }
+
+    int Open(const char* path, int flags, mode_t mode) override;
+    ssize_t Read(int fd, void* buffer, std::size_t size) override;
+    ssize_t Write(int fd, const void* buffer, std::size_t size) override;
+    int Fsync(int fd) override;
+    int Close(int fd) override;
+    int Fstat(int fd, struct stat* st) override;
+    int Stat(const char* path, struct stat* st) override;
+    int Lstat(const char* path, struct stat* st) override;
+    ssize_t Readlink(const char* path, char* buffer, std::size_t size) override;
+    int Fchmod(int fd, mode_t mode) override;
+    int Rename(const char* from, const char* to) override;
+    int Unlink(const char* path) override;
+
+private:
+    // Records the call; true (with errno set) when it is the one to fail.
+    bool Inject(Call call, const char* path = nullptr, int flags = 0);
+
+    FileSystem& real_ = RealFileSystem();
+    std::vector<CallRecord> calls_;
+    std::vector<int> open_;
+    bool armed_ = false;
+    std::size_t nth_ = 0;
+    std::size_t seen_ = 0;
+    int error_ = 0;
+    Match match_;
+    std::optional<std::size_t> failed_index_;
+    std::size_t read_limit_ = 0;
+    std::size_t write_limit_ = 0;
+};
+
+/// Matches an Open whose flags hold all of `with` and none of `without`.
+FaultyFileSystem::Match OpenWith(int with, int without = 0);
+
+/// Matches every call of one kind.
+FaultyFileSystem::Match CallOf(Call call);
+
+/// Sets the time and amount of every row from the functions of the row number.
+void FillTable(CellTable& table, const std::function<std::u16string(int)>& time,
+               const std::function<std::u16string(int)>& amount);
+
+}  // namespace korveline::table::testing
