@@ -1,0 +1,87 @@
+// Save on a real full file system: a small tmpfs mounted in a private mount namespace of
+// this test process. The previous file must survive byte for byte, with the disk-full
+// error reported.
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "table/cash_flow_file.h"
+#include "table/file_error.h"
+#include "table/memory_table.h"
+#include "table/table_ops.h"
+#include "test_support.h"
+
+namespace korveline::table {
+namespace {
+
+using testing::ReadBytes;
+using testing::TempDir;
+using testing::WriteBytes;
+
+// Mounts a tmpfs of `bytes` on `folder` in a mount namespace of our own, so nothing
+// outside the process sees it and it goes away with the process. Gives the reason when
+// the machine does not allow it.
+std::string MountSmallTmpfs(const std::string& folder, std::size_t bytes) {
+    if (unshare(CLONE_NEWNS) != 0) {
+        return std::string("no private mount namespace here (unshare: ") +
+               std::strerror(errno) + "); needs root with CAP_SYS_ADMIN";
+    }
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        return std::string("cannot make mounts private: ") + std::strerror(errno);
+    }
+    const std::string options = "size=" + std::to_string(bytes);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+        return std::string("cannot mount a tmpfs: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+// Unmounts on the way out, before the folder under it is removed.
+struct Unmount {
+    std::string folder;
+    ~Unmount() { umount2(folder.c_str(), MNT_DETACH); }
+};
+
+TEST(FullDisk, SaveThatRunsOutOfSpaceKeepsThePreviousFile) {
+    TempDir dir;
+    const std::string refused = MountSmallTmpfs(dir.Path(), 256 * 1024);
+    if (!refused.empty()) {
+        GTEST_SKIP() << refused;
+    }
+    const Unmount unmount{dir.Path()};
+    const std::string path = dir.File("flows.tsv");
+    const std::string previous = "0\t-100\t\r\n1\t110\t\r\n";
+    WriteBytes(path, previous);
+
+    // 100 complete rows of 8 KiB amounts: some 800 KiB, far more than the disk holds.
+    MemoryTable grid;
+    ClearTable(grid);
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        grid.SetCell(kColAmount, row, std::u16string(8192, u'7'));
+    }
+    try {
+        SaveCashFlowFile(grid, testing::U16(path));
+        FAIL() << "a save larger than the disk succeeded";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), "I/O error 28");
+    }
+    EXPECT_EQ(ReadBytes(path), previous);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"flows.tsv"}) << "a temporary file was left";
+
+    // With the space back, the same folder takes a save that fits.
+    grid.SetCell(kColAmount, 1, u"5");
+    for (int row = 2; row < grid.RowCount(); ++row) {
+        grid.SetCell(kColAmount, row, u"");
+    }
+    grid.SetCell(kColAmount, 0, u"-5");
+    SaveCashFlowFile(grid, testing::U16(path));
+    EXPECT_EQ(ReadBytes(path), "0\t-5\t\r\n1\t5\t\r\n");
+}
+
+}  // namespace
+}  // namespace korveline::table
