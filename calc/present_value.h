@@ -8,7 +8,7 @@
 
 namespace korveline::calc {
 
-/// x to the power e, with a 64-bit significand:
+/// x to the power e, with a 64-bit significand, for finite x and e:
 /// - e = 0: exactly 1, for every x;
 /// - e whole and 0 < |e| <= 2147483647: multiply and square over the bits of |e| from the
 ///   lowest (squaring only while bits remain); for e < 0 then 1 / x^|e|, where a zero
@@ -22,12 +22,24 @@ namespace korveline::calc {
 ///   Power(-0.5, 0.5) -> EInvalidOp
 long double Power(long double x, long double e);
 
+/// One row of the evaluation: sum + amount * x^(-time), the power and the product formed
+/// with a 64-bit significand and the new sum rounded to a double. Throws as Power does,
+/// and EOverflow when the term leaves the 80-bit range or the new sum the double range.
+/// `sum`, `x`, `time` and `amount` are finite.
+///   AddDiscountedFlow(-100, 1.1, 1, 110) -> -100 + 110 / 1.1 (within 1e-14 of zero)
+///   AddDiscountedFlow(0, 2, -3, 1)       -> 8
+///   AddDiscountedFlow(1, 1, 0, 1.7e308)  -> 1.7e308
+///   AddDiscountedFlow(1.7e308, 1, 0, 1.7e308) -> EOverflow
+double AddDiscountedFlow(double sum, double x, double time, double amount);
+
 /// The present value of the complete rows of `table` at growth factor `x`: the sum of
 /// amount * x^(-time) over the rows in order, each term formed with a 64-bit significand
-/// and the sum rounded to a double after each row. Each cell is parsed afresh (CleanCell,
-/// then the real parse). At the first cell that is not a number (time before amount) it
-/// shows "time value <raw> in row <r> is no good." or "amount <raw> in row <r> is no
-/// good." and gives nothing. Floating-point faults throw (numtext/fp_env.h).
+/// and the sum rounded to a double after each row (AddDiscountedFlow). Each cell is
+/// parsed afresh (CleanCell, then the real parse); a row with an empty cell, as stored,
+/// is skipped. At the first cell that is not a number (time before amount) it shows
+/// "time value <raw> in row <r> is no good." or "amount <raw> in row <r> is no good."
+/// (the cell as stored, r counted from 0) and gives nothing. Floating-point faults throw
+/// (numtext/fp_env.h); no message is shown for a row after a fault.
 std::optional<double> PresentValue(const table::CellTable& table, double x,
                                    const numtext::TFormatSettings& fs,
                                    const table::ShowMessageFn& show_message);
