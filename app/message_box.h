@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include <QtGlobal>
+
+QT_BEGIN_NAMESPACE
+class QMessageBox;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace korveline::app {
+
+/// Shows `text` in the modal message box and returns when the user has closed it; while
+/// it is open the windows of the program take no input. The text is shown as typed (plain
+/// text, never markup), left-aligned and wrapped at word boundaries.
+/// Tests replace what this does with SetMessageBoxHook.
+void ShowMessage(std::u16string_view text);
+
+/// What ShowMessage does with its text.
+using MessageBoxFn = std::function<void(std::u16string_view text)>;
+
+/// Makes `hook` what ShowMessage calls, so that tests can capture the texts and nothing
+/// waits for a person; an empty function restores the real box. Gives the previous hook
+/// (empty for the real box).
+MessageBoxFn SetMessageBoxHook(MessageBoxFn hook);
+
+/// The box ShowMessage shows, not yet shown: `text` as plain text, wrapped; a title that
+/// reads as empty; no icon; one button "OK" that is both the default and the escape
+/// button. When shown it is centred on the screen. `parent` may be null.
+std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view text, QWidget* parent);
+
+/// The title the box carries. It is one blank rather than the empty text because the
+/// window system bridge would show the program's name in place of an empty title.
+inline constexpr std::u16string_view kMessageBoxTitle = u" ";
+
+}  // namespace korveline::app

@@ -1,0 +1,986 @@
+// The window driven as a user drives it: menu actions, the Repeat button, typing into the
+// grid. The message box and the file dialogs are replaced through their hooks, so nothing
+// waits for a person; a modal window that shows up anyway is closed and fails the test.
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include "app/application.h"
+#include "app/controls.h"
+#include "app/message_box.h"
+#include "app/qt_text.h"
+#include "app/uMain.h"
+#include "numtext/display_text.h"
+#include "numtext/utf.h"
+#include "table/cash_flow_file.h"
+#include "table/file_error.h"
+#include "table/memory_table.h"
+
+using korveline::app::Application;
+using korveline::app::FileDialog;
+using korveline::app::FromQString;
+using korveline::app::TForm1;
+using korveline::app::ToQString;
+namespace numtext = korveline::numtext;
+namespace table = korveline::table;
+
+namespace {
+
+// en_US as the program reads it, built in code so that the results do not depend on the
+// machine's locale.
+numtext::TFormatSettings EnUs() {
+    numtext::TFormatSettings settings;
+    settings.DecimalSeparator = u'.';
+    settings.ThousandSeparator = u',';
+    settings.CurrencyString = u"$";
+    settings.CurrencyFormat = 0;
+    settings.NegCurrFormat = 1;
+    settings.CurrencyDecimals = 2;
+    return settings;
+}
+
+// One showing of a file dialog as the test saw it.
+struct DialogShowing {
+    FileDialog::Kind kind;
+    QString filter;
+    QString start_name;  // FileName when the dialog was shown
+};
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void menus_data();
+    void menus();
+    void geometry_data();
+    void geometry();
+    void resizeMovesOnlyTheGrid_data();
+    void resizeMovesOnlyTheGrid();
+    void tabOrder();
+
+    void presentValue();
+    void rateOfReturn_data();
+    void rateOfReturn();
+    void clearMemo();
+    void memoLinesAppend();
+    void memoKeepsLastLineInView();
+    void memoLeavesMovedCaretAlone();
+    void clearTableKeepsSelection();
+    void repeatFromSelectedRow_data();
+    void repeatFromSelectedRow();
+    void saveThenLoad();
+    void cancelledDialogsDoNothing();
+    void dialogsRememberTheirOwnNames();
+    void loadReportsLinesLeftOut();
+
+    void commandMessages_data();
+    void commandMessages();
+    void saveRefusedMessage();
+    void topLevelDisplay_data();
+    void topLevelDisplay();
+    void faultLeavesWindowUsable();
+
+    void commandSeesOpenEditor();
+    void commandRewritesOpenEditor();
+
+    void messageBoxBuild();
+    void messageBoxCloses_data();
+    void messageBoxCloses();
+    void fileDialogBuild_data();
+    void fileDialogBuild();
+    void fileDialogNameFilters_data();
+    void fileDialogNameFilters();
+    void fileDialogExecute_data();
+    void fileDialogExecute();
+    void applicationRunsUntilClosed();
+
+private:
+    // Texts shown since the last call; the test fails in cleanup() if any is left unread.
+    QStringList TakeMessages() { return std::exchange(messages_, {}); }
+
+    QAction* Command(const QString& name) const;
+    void Fill(const QStringList& cells) const;  // "row|time|amount" each
+
+    QString Cell(int col, int row) const { return ToQString(form_->StringGrid1->Cells(col, row)); }
+
+    QStringList MemoLines() const;
+    QWidget* ControlNamed(const QString& name) const;
+    QLineEdit* OpenEditor() const;
+
+    std::unique_ptr<TForm1> form_;
+    QStringList messages_;
+    std::deque<std::optional<QString>> answers_;  // for the next dialogs: a name, or cancel
+    std::vector<DialogShowing> showings_;
+    QString unexpected_;                    // what went wrong outside the test's own checks
+    const char* modal_expected_ = nullptr;  // the class of the one modal a test handles
+    QTimer modal_watch_;
+};
+
+void Form1Test::init() {
+    messages_.clear();
+    answers_.clear();
+    showings_.clear();
+    unexpected_.clear();
+    modal_expected_ = nullptr;
+    korveline::app::SetMessageBoxHook(
+        [this](std::u16string_view text) { messages_.append(ToQString(text)); });
+    FileDialog::SetExecuteHook([this](FileDialog& dialog) {
+        showings_.push_back(
+            {dialog.DialogKind(), ToQString(dialog.Filter()), ToQString(dialog.FileName())});
+        if (answers_.empty()) {
+            unexpected_ += QStringLiteral("a file dialog was shown that the test did not expect; ");
+            return false;
+        }
+        const std::optional<QString> answer = answers_.front();
+        answers_.pop_front();
+        if (!answer) {
+            return false;
+        }
+        dialog.SetFileName(FromQString(*answer));
+        return true;
+    });
+    // The safety net: a modal window nobody expected would wait for a person forever.
+    modal_watch_.setInterval(100);
+    QObject::connect(&modal_watch_, &QTimer::timeout, this, [this] {
+        if (QWidget* modal = QApplication::activeModalWidget();
+            modal && !(modal_expected_ && modal->inherits(modal_expected_))) {
+            unexpected_ += QStringLiteral("a modal %1 was left open; ")
+                               .arg(QString::fromLatin1(modal->metaObject()->className()));
+            modal->close();
+        }
+    });
+    modal_watch_.start();
+
+    form_ = std::make_unique<TForm1>(EnUs());
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
+}
+
+void Form1Test::cleanup() {
+    form_.reset();
+    modal_watch_.stop();
+    modal_watch_.disconnect();
+    korveline::app::SetMessageBoxHook({});
+    FileDialog::SetExecuteHook({});
+    QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_));
+    QVERIFY2(messages_.isEmpty(), qPrintable(QStringLiteral("messages nobody checked: ")
+                                             + messages_.join(QStringLiteral(" / "))));
+    QVERIFY2(answers_.empty(), "a dialog answer was never asked for");
+}
+
+QAction* Form1Test::Command(const QString& name) const {
+    const std::pair<const char*, QAction*> commands[] = {
+        {"menLoad", form_->menLoad},       {"menSave", form_->menSave},
+        {"menPV", form_->menPV},           {"menRR", form_->menRR},
+        {"menClrMemo", form_->menClrMemo}, {"menuClearTable", form_->menuClearTable},
+    };
+    for (const auto& [command_name, action] : commands) {
+        if (name == QLatin1String(command_name)) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+void Form1Test::Fill(const QStringList& cells) const {
+    for (const QString& cell : cells) {
+        const QStringList parts = cell.split(QLatin1Char('|'));
+        const int row = parts[0].toInt();
+        form_->StringGrid1->SetCells(0, row, FromQString(parts[1]));
+        form_->StringGrid1->SetCells(1, row, FromQString(parts[2]));
+    }
+}
+
+QStringList Form1Test::MemoLines() const {
+    const QString text = form_->Memo1->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+QWidget* Form1Test::ControlNamed(const QString& name) const {
+    const std::pair<const char*, QWidget*> controls[] = {
+        {"StringGrid1", form_->StringGrid1},
+        {"Memo1", form_->Memo1},
+        {"ebRepeat", form_->ebRepeat},
+        {"btRepeat", form_->btRepeat},
+    };
+    for (const auto& [control_name, widget] : controls) {
+        if (name == QLatin1String(control_name)) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QLineEdit* Form1Test::OpenEditor() const {
+    return form_->StringGrid1->viewport()->findChild<QLineEdit*>();
+}
+
+// --- The window as it opens ---------------------------------------------------------------
+
+void Form1Test::startState() {
+    const auto& grid = *form_->StringGrid1;
+    QCOMPARE(form_->windowTitle(), QStringLiteral("KORVELINE  Rate of Return calculator"));
+    QCOMPARE(grid.RowCount(), 100);
+    QCOMPARE(grid.columnCount(), 2);
+    QCOMPARE(form_->colTime->Index(), 0);
+    QCOMPARE(form_->colAmount->Index(), 1);
+    QCOMPARE(grid.horizontalHeaderItem(0)->text(), QStringLiteral("Time"));
+    QCOMPARE(grid.horizontalHeaderItem(1)->text(), QStringLiteral("Amount"));
+    QVERIFY(grid.horizontalHeader()->isVisible());
+    QVERIFY(grid.showGrid());
+    for (int row = 0; row < 100; ++row) {
+        QCOMPARE(Cell(0, row), QString::number(row));
+        QCOMPARE(Cell(1, row), QString());
+    }
+    QCOMPARE(grid.Selected(), 0);
+    QVERIFY(grid.editTriggers().testFlag(QAbstractItemView::AnyKeyPressed));
+    QVERIFY(grid.model()->flags(grid.model()->index(0, 1)).testFlag(Qt::ItemIsEditable));
+    QVERIFY(grid.model()->flags(grid.model()->index(5, 0)).testFlag(Qt::ItemIsEditable));
+
+    QCOMPARE(form_->Memo1->toPlainText(), QString());
+    QCOMPARE(form_->Memo1->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QVERIFY(!form_->Memo1->isReadOnly());
+    QCOMPARE(form_->ebRepeat->text(), QStringLiteral("10"));
+    QCOMPARE(form_->ebRepeat->echoMode(), QLineEdit::Normal);
+    QCOMPARE(form_->btRepeat->text(), QStringLiteral("Repeat"));
+}
+
+void Form1Test::menus_data() {
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QStringList>("items");
+    QTest::newRow("File") << 0 << "File" << QStringList{"Load", "Save"};
+    QTest::newRow("Calculate") << 1 << "Calculate"
+                               << QStringList{"Present Value", "Rate of Return"};
+    QTest::newRow("Clear") << 2 << "Clear" << QStringList{"Clear Memo", "Clear Table"};
+}
+
+void Form1Test::menus() {
+    QFETCH(int, position);
+    QFETCH(QString, caption);
+    QFETCH(QStringList, items);
+    QCOMPARE(form_->menuBar(), form_->MainMenu1);
+    const QList<QAction*> bar = form_->MainMenu1->actions();
+    QCOMPARE(bar.size(), 3);
+    QAction* top = bar[position];
+    QCOMPARE(top->text(), caption);
+    QVERIFY(top->shortcut().isEmpty());
+    QVERIFY(top->menu() != nullptr);
+    const QList<QAction*> sub = top->menu()->actions();
+    QCOMPARE(sub.size(), items.size());
+    for (qsizetype i = 0; i < sub.size(); ++i) {
+        QCOMPARE(sub[i]->text(), items[i]);  // no "&": no access key
+        QVERIFY(sub[i]->shortcut().isEmpty());
+        QVERIFY(sub[i]->shortcuts().isEmpty());
+    }
+}
+
+void Form1Test::geometry_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QRect>("expected");  // height -1: as high as the client area
+    QTest::newRow("StringGrid1") << "StringGrid1" << QRect(0, 0, 225, -1);
+    QTest::newRow("Memo1") << "Memo1" << QRect(240, 40, 360, 799);
+    QTest::newRow("ebRepeat") << "ebRepeat" << QRect(240, 8, 100, 22);
+    QTest::newRow("btRepeat") << "btRepeat" << QRect(360, 8, 80, 22);
+}
+
+void Form1Test::geometry() {
+    QFETCH(QString, control);
+    QFETCH(QRect, expected);
+    // The window: at the screen's corner, 600 x 839 with the menu bar taking its height
+    // from the top of that area.
+    QCOMPARE(form_->pos(), QPoint(0, 0));
+    QCOMPARE(form_->size(), QSize(600, 839));
+    const int bar = form_->MainMenu1->height();
+    QVERIFY(bar > 0);
+    QWidget* client = form_->centralWidget();
+    QCOMPARE(client->geometry(), QRect(0, bar, 600, 839 - bar));
+
+    QWidget* widget = ControlNamed(control);
+    QVERIFY(widget != nullptr);
+    QCOMPARE(widget->parentWidget(), client);
+    if (expected.height() < 0) {
+        expected.setHeight(client->height());
+    }
+    QCOMPARE(widget->geometry(), expected);
+
+    QCOMPARE(form_->StringGrid1->columnWidth(0), 100);
+    QCOMPARE(form_->StringGrid1->columnWidth(1), 100);
+    for (int row = 0; row < 100; ++row) {
+        QCOMPARE(form_->StringGrid1->rowHeight(row), 21);
+    }
+}
+
+void Form1Test::resizeMovesOnlyTheGrid_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("smaller") << QSize(500, 400);
+    QTest::newRow("larger") << QSize(900, 1000);
+}
+
+void Form1Test::resizeMovesOnlyTheGrid() {
+    QFETCH(QSize, size);
+    form_->resize(size);
+    QTRY_COMPARE(form_->size(), size);
+    const int client_height = form_->centralWidget()->height();
+    QCOMPARE(client_height, size.height() - form_->MainMenu1->height());
+    QCOMPARE(form_->StringGrid1->geometry(), QRect(0, 0, 225, client_height));
+    QCOMPARE(form_->Memo1->geometry(), QRect(240, 40, 360, 799));
+    QCOMPARE(form_->ebRepeat->geometry(), QRect(240, 8, 100, 22));
+    QCOMPARE(form_->btRepeat->geometry(), QRect(360, 8, 80, 22));
+}
+
+void Form1Test::tabOrder() {
+    const QList<QWidget*> controls = {form_->StringGrid1, form_->Memo1, form_->ebRepeat,
+                                      form_->btRepeat};
+    QList<QWidget*> order;
+    QWidget* widget = form_->StringGrid1;
+    do {
+        if (controls.contains(widget) && !order.contains(widget)
+            && (widget->focusPolicy() & Qt::TabFocus)) {
+            order.append(widget);
+        }
+        widget = widget->nextInFocusChain();
+    } while (widget != form_->StringGrid1);
+    QCOMPARE(order, controls);
+}
+
+// --- Commands -----------------------------------------------------------------------------
+
+void Form1Test::presentValue() {
+    Fill({"0|0|-100", "1|1|110"});
+    form_->menPV->trigger();
+    QStringList lines = MemoLines();
+    QCOMPARE(lines.size(), 31);
+    QCOMPARE(lines[0], QStringLiteral("at 0 % PV is $10.00"));
+    QCOMPARE(lines[1], QStringLiteral("at 1 % PV is $8.91"));
+    QCOMPARE(lines[30], QStringLiteral("at 30 % PV is -$15.38"));
+    for (int k = 0; k < 31; ++k) {
+        QVERIFY2(lines[k].startsWith(QStringLiteral("at %1 % PV is ").arg(k)),
+                 qPrintable(lines[k]));
+    }
+    // A second run appends 31 more below the first.
+    form_->menPV->trigger();
+    lines = MemoLines();
+    QCOMPARE(lines.size(), 62);
+    QCOMPARE(lines[31], QStringLiteral("at 0 % PV is $10.00"));
+}
+
+void Form1Test::rateOfReturn_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("10 % in one step")
+        << QStringList{"0|0|-100", "1|1|110"} << "Rate of return is 10.00 % after 1 iterations";
+    QTest::newRow("annuity") << QStringList{"0|0|-100", "1|1|30", "2|2|30",
+                                            "3|3|30",   "4|4|30", "5|5|30"}
+                             << "Rate of return is 15.23 % after 3 iterations";
+    QTest::newRow("negative rate")
+        << QStringList{"0|0|-100", "1|10|50"} << "Rate of return is -6.70 % after 6 iterations";
+    QTest::newRow("zero slope") << QStringList{"0|0|100"} << "Failed to converge";
+    QTest::newRow("no complete rows") << QStringList{} << "Failed to converge";
+}
+
+void Form1Test::rateOfReturn() {
+    QFETCH(QStringList, cells);
+    QFETCH(QString, line);
+    Fill(cells);
+    form_->menRR->trigger();
+    QCOMPARE(MemoLines(), QStringList{line});
+}
+
+void Form1Test::clearMemo() {
+    Fill({"0|0|-100", "1|1|110"});
+    form_->menRR->trigger();
+    form_->menClrMemo->trigger();
+    QCOMPARE(form_->Memo1->toPlainText(), QString());
+    form_->menClrMemo->trigger();  // on an empty log: still empty, nothing shown
+    QCOMPARE(form_->Memo1->toPlainText(), QString());
+    QCOMPARE(Cell(1, 1), QStringLiteral("110"));  // the table stays
+    QCOMPARE(form_->ebRepeat->text(), QStringLiteral("10"));
+    form_->menRR->trigger();  // the next line stands alone
+    QCOMPARE(form_->Memo1->toPlainText(),
+             QStringLiteral("Rate of return is 10.00 % after 1 iterations"));
+}
+
+void Form1Test::memoLinesAppend() {
+    auto& lines = form_->Memo1->Lines();
+    lines.Add(u"first");
+    QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("first"));
+    lines.Add(u"second");
+    QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("first\nsecond"));
+    QCOMPARE(form_->Memo1->blockCount(), 2);
+    lines.Clear();
+    lines.Add(u"alone");
+    QCOMPARE(form_->Memo1->toPlainText(), QStringLiteral("alone"));
+}
+
+void Form1Test::memoKeepsLastLineInView() {
+    Fill({"0|0|-100", "1|1|110"});
+    for (int run = 0; run < 3; ++run) {
+        form_->menPV->trigger();
+    }
+    QCOMPARE(MemoLines().size(), 93);
+    const QScrollBar* bar = form_->Memo1->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(form_->Memo1->textCursor().atEnd());
+    QVERIFY(form_->Memo1->viewport()->rect().contains(form_->Memo1->cursorRect()));
+
+    // Scrolled up with the scroll bar alone, the caret still at the end: the next line
+    // is brought into view all the same.
+    form_->Memo1->verticalScrollBar()->setValue(0);
+    form_->menRR->trigger();
+    QCOMPARE(MemoLines().size(), 94);
+    QCOMPARE(bar->value(), bar->maximum());
+    QVERIFY(form_->Memo1->viewport()->rect().contains(form_->Memo1->cursorRect()));
+}
+
+void Form1Test::memoLeavesMovedCaretAlone() {
+    Fill({"0|0|-100", "1|1|110"});
+    form_->menPV->trigger();
+    form_->menPV->trigger();
+    QTextCursor caret = form_->Memo1->textCursor();
+    caret.movePosition(QTextCursor::Start);
+    form_->Memo1->setTextCursor(caret);  // the user goes back to the top
+    QCOMPARE(form_->Memo1->verticalScrollBar()->value(), 0);
+    form_->menPV->trigger();
+    QCOMPARE(MemoLines().size(), 93);
+    QCOMPARE(form_->Memo1->textCursor().position(), 0);
+    QCOMPARE(form_->Memo1->verticalScrollBar()->value(), 0);
+}
+
+void Form1Test::clearTableKeepsSelection() {
+    Fill({"3|3|100", "5|x|y", "99|1e5|-7"});
+    form_->StringGrid1->setCurrentCell(5, 1);
+    form_->menuClearTable->trigger();
+    for (int row = 0; row < 100; ++row) {
+        QCOMPARE(Cell(0, row), QString::number(row));
+        QCOMPARE(Cell(1, row), QString());
+    }
+    QCOMPARE(form_->StringGrid1->Selected(), 5);
+}
+
+void Form1Test::repeatFromSelectedRow_data() {
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<int>("last");  // the last row written; `selected` when none
+    QTest::newRow("fresh table, count 10") << 0 << ""
+                                           << "10" << 9;
+    QTest::newRow("row 2, count 5") << 2 << "100"
+                                    << "5" << 6;
+    QTest::newRow("stops at the last row") << 97 << "7"
+                                           << "10" << 99;
+    QTest::newRow("count 1 writes nothing") << 2 << "100"
+                                            << "1" << 2;
+    QTest::newRow("count not a number") << 2 << "100"
+                                        << "abc" << 2;
+}
+
+void Form1Test::repeatFromSelectedRow() {
+    QFETCH(int, selected);
+    QFETCH(QString, amount);
+    QFETCH(QString, count);
+    QFETCH(int, last);
+    // Every time is first made distinct from its row number, so that a row Repeat writes
+    // shows, and one it leaves alone keeps its mark.
+    for (int row = 0; row < 100; ++row) {
+        if (row != selected) {
+            form_->StringGrid1->SetCells(0, row, u"-");
+        }
+    }
+    form_->StringGrid1->SetCells(1, selected, FromQString(amount));
+    form_->StringGrid1->setCurrentCell(selected, 1);
+    form_->ebRepeat->setText(count);
+    QTest::mouseClick(form_->btRepeat, Qt::LeftButton);
+    for (int row = 0; row < 100; ++row) {
+        const bool written = row > selected && row <= last;
+        QCOMPARE(Cell(0, row),
+                 row == selected || written ? QString::number(row) : QStringLiteral("-"));
+        QCOMPARE(Cell(1, row), row == selected || written ? amount : QString());
+    }
+    QCOMPARE(form_->StringGrid1->Selected(), selected);
+    QCOMPARE(form_->ebRepeat->text(), count);
+}
+
+void Form1Test::saveThenLoad() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("flows.tsv"));
+    Fill({"3|3|100", "7|7|-50.5"});
+
+    answers_ = {path};
+    form_->menSave->trigger();
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("3\t100\t\r\n7\t-50.5\t\r\n"));
+    file.close();
+
+    form_->menuClearTable->trigger();
+    answers_ = {path};
+    form_->menLoad->trigger();
+    QCOMPARE(Cell(0, 0), QStringLiteral("3"));
+    QCOMPARE(Cell(1, 0), QStringLiteral("100"));
+    QCOMPARE(Cell(0, 1), QStringLiteral("7"));
+    QCOMPARE(Cell(1, 1), QStringLiteral("-50.5"));
+    for (int row = 2; row < 100; ++row) {
+        QCOMPARE(Cell(0, row), QString::number(row));
+        QCOMPARE(Cell(1, row), QString());
+    }
+
+    QCOMPARE(showings_.size(), std::size_t{2});
+    QCOMPARE(showings_[0].kind, FileDialog::Kind::kSave);
+    QCOMPARE(showings_[1].kind, FileDialog::Kind::kOpen);
+    for (const DialogShowing& showing : showings_) {
+        QCOMPARE(showing.filter, QStringLiteral("tab separated values|*.tsv"));
+    }
+}
+
+void Form1Test::cancelledDialogsDoNothing() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Fill({"3|3|100"});
+    form_->menRR->trigger();
+    const QStringList memo = MemoLines();
+
+    answers_ = {std::nullopt, std::nullopt};
+    form_->menSave->trigger();
+    form_->menLoad->trigger();
+    QCOMPARE(showings_.size(), std::size_t{2});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    QCOMPARE(Cell(0, 3), QStringLiteral("3"));
+    QCOMPARE(Cell(1, 3), QStringLiteral("100"));
+    QCOMPARE(Cell(1, 4), QString());
+    QCOMPARE(MemoLines(), memo);
+    QCOMPARE(form_->SaveDialog1->FileName(), std::u16string());
+    QCOMPARE(form_->OpenDialog1->FileName(), std::u16string());
+}
+
+void Form1Test::dialogsRememberTheirOwnNames() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString saved = dir.filePath(QStringLiteral("a.tsv"));
+    const QString loaded = dir.filePath(QStringLiteral("b.tsv"));
+    QFile(loaded).open(QIODevice::WriteOnly);  // an empty file loads as "no lines"
+
+    answers_ = {saved, std::nullopt, loaded, std::nullopt};
+    form_->menSave->trigger();
+    form_->SaveDialog1->SetFilter(u"something else|*");  // set again before every showing
+    form_->menSave->trigger();
+    form_->menLoad->trigger();
+    form_->menLoad->trigger();
+    QCOMPARE(showings_.size(), std::size_t{4});
+    QCOMPARE(showings_[0].start_name, QString());
+    QCOMPARE(showings_[1].start_name, saved);
+    QCOMPARE(showings_[1].filter, QStringLiteral("tab separated values|*.tsv"));
+    QCOMPARE(showings_[2].start_name, QString());  // the open dialog has its own name
+    QCOMPARE(showings_[3].start_name, loaded);
+}
+
+void Form1Test::loadReportsLinesLeftOut() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long.tsv"));
+    QByteArray bytes;
+    for (int line = 0; line < 150; ++line) {
+        bytes += QByteArray::number(line) + "\tv" + QByteArray::number(line) + "\t\r\n";
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    // What the loader itself says about this file, to compare the window's box with.
+    std::vector<std::u16string> expected;
+    table::MemoryTable memory;
+    table::LoadCashFlowFile(memory, FromQString(path),
+                            [&](std::u16string_view text) { expected.emplace_back(text); });
+    QCOMPARE(expected.size(), std::size_t{1});
+
+    answers_ = {path};
+    form_->menLoad->trigger();
+    QCOMPARE(TakeMessages(), QStringList{ToQString(expected[0])});
+    QCOMPARE(Cell(0, 99), QStringLiteral("99"));
+    QCOMPARE(Cell(1, 99), QStringLiteral("v99"));
+}
+
+// --- Messages -----------------------------------------------------------------------------
+
+void Form1Test::commandMessages_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("answer");   // the file name chosen; %1 is a fresh folder
+    QTest::addColumn<QString>("message");  // %1 as above
+    QTest::addColumn<int>("lines");        // in the results log afterwards
+
+    QTest::newRow("bad time") << QStringList{"2|abc|5"} << "menPV"
+                              << ""
+                              << "time value abc in row 2 is no good." << 0;
+    QTest::newRow("bad amount") << QStringList{"0|1|x"} << "menRR"
+                                << ""
+                                << "amount x in row 0 is no good." << 0;
+    QTest::newRow("markup is shown as typed") << QStringList{"0|<b>x</b>|5"} << "menPV"
+                                              << ""
+                                              << "time value <b>x</b> in row 0 is no good." << 0;
+    QTest::newRow("file not found") << QStringList{} << "menLoad"
+                                    << "%1/missing.tsv"
+                                    << "The specified file was not found." << 0;
+    QTest::newRow("access denied") << QStringList{"0|1|2"} << "menSave"
+                                   << "%1"
+                                   << "File access denied." << 0;
+    QTest::newRow("invalid file name") << QStringList{"0|1|2"} << "menSave"
+                                       << "%1/no/f.tsv"
+                                       << "Invalid file name - %1/no/f.tsv." << 0;
+    QTest::newRow("overflow keeps the lines before it") << QStringList{"0|-3000|1"} << "menPV"
+                                                        << ""
+                                                        << "Floating point overflow." << 27;
+    QTest::newRow("division by zero") << QStringList{"0|-1|-100", "1|1000|-100"} << "menRR"
+                                      << ""
+                                      << "Floating point division by zero." << 0;
+    QTest::newRow("invalid operation") << QStringList{"0|0|-100", "1|0.5|10"} << "menRR"
+                                       << ""
+                                       << "Invalid floating point operation." << 0;
+}
+
+void Form1Test::commandMessages() {
+    QFETCH(QStringList, cells);
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    QFETCH(QString, message);
+    QFETCH(int, lines);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    Fill(cells);
+    if (!answer.isEmpty()) {
+        answers_ = {QString(answer).replace(QStringLiteral("%1"), dir.path())};
+    }
+    QAction* action = Command(command);
+    QVERIFY(action != nullptr);
+    action->trigger();
+    QCOMPARE(TakeMessages(),
+             QStringList{QString(message).replace(QStringLiteral("%1"), dir.path())});
+    QCOMPARE(MemoLines().size(), lines);
+}
+
+void Form1Test::saveRefusedMessage() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("refused.tsv"));
+    Fill({"0|1\t2|5"});  // a tab in a cell would not load back as it is
+
+    QString expected;
+    table::MemoryTable memory;
+    memory.SetCell(0, 0, u"1\t2");
+    memory.SetCell(1, 0, u"5");
+    try {
+        table::SaveCashFlowFile(memory, FromQString(path));
+    } catch (const table::ESaveRefused& refused) {
+        expected = ToQString(numtext::DisplayText(numtext::FromUtf8(refused.what())));
+    }
+    QVERIFY(!expected.isEmpty());
+
+    answers_ = {path};
+    form_->menSave->trigger();
+    QCOMPARE(TakeMessages(), QStringList{expected});
+    QVERIFY(!QFile::exists(path));
+}
+
+void Form1Test::topLevelDisplay_data() {
+    QTest::addColumn<QByteArray>("what");  // UTF-8, as every error of the program gives it
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << QByteArray("Floating point division by zero")
+                            << "Floating point division by zero.";
+    QTest::newRow("digit") << QByteArray("I/O error 28") << "I/O error 28.";
+    QTest::newRow("slash, just above the full stop") << QByteArray("a/") << "a/.";
+    QTest::newRow("non-ASCII letter") << QByteArray("Gr\xc3\xb6\xc3\x9f") << "Gr\u00f6\u00df.";
+    QTest::newRow("full stop") << QByteArray("Done.") << "Done.";
+    QTest::newRow("exclamation mark") << QByteArray("No good!") << "No good!";
+    QTest::newRow("closing parenthesis") << QByteArray("(x)") << "(x)";
+    QTest::newRow("hyphen") << QByteArray("a -") << "a -";
+    QTest::newRow("blank") << QByteArray("a ") << "a ";
+    QTest::newRow("empty") << QByteArray() << "";
+}
+
+void Form1Test::topLevelDisplay() {
+    QFETCH(QByteArray, what);
+    QFETCH(QString, shown);
+    korveline::app::RunGuarded([&] { throw std::runtime_error(what.toStdString()); });
+    QCOMPARE(TakeMessages(), QStringList{shown});
+}
+
+void Form1Test::faultLeavesWindowUsable() {
+    Fill({"0|-3000|1"});
+    form_->menPV->trigger();
+    QCOMPARE(TakeMessages(), QStringList{"Floating point overflow."});
+    QCOMPARE(MemoLines().size(), 27);
+
+    form_->menuClearTable->trigger();
+    Fill({"0|0|-100", "1|1|110"});
+    form_->menRR->trigger();
+    QCOMPARE(MemoLines().size(), 28);
+    QCOMPARE(MemoLines().last(), QStringLiteral("Rate of return is 10.00 % after 1 iterations"));
+    form_->menClrMemo->trigger();
+    QCOMPARE(MemoLines(), QStringList());
+}
+
+// --- A command while a cell is being edited -----------------------------------------------
+
+void Form1Test::commandSeesOpenEditor() {
+    Fill({"1|1|110"});
+    auto* grid = form_->StringGrid1;
+    grid->setCurrentCell(0, 1);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_0);  // typing into the grid opens the cell's editor
+    QLineEdit* editor = OpenEditor();
+    QVERIFY(editor != nullptr);
+    QVERIFY(editor->isVisible());
+    // "0", "0", Home, "-", "1": the caret must stay where the user put it while each
+    // keystroke is stored, giving -100 (a caret sent to the end would give -001).
+    QTest::keyClick(editor, Qt::Key_0);
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Minus);
+    QTest::keyClick(editor, Qt::Key_1);
+    QCOMPARE(editor->text(), QStringLiteral("-100"));
+    QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
+
+    form_->menRR->trigger();
+    QCOMPARE(MemoLines(), QStringList{"Rate of return is 10.00 % after 1 iterations"});
+    QCOMPARE(OpenEditor(), editor);  // still editing
+    QVERIFY(editor->isVisible());
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
+}
+
+void Form1Test::commandRewritesOpenEditor() {
+    auto* grid = form_->StringGrid1;
+    grid->setCurrentCell(0, 0);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_7);
+    QLineEdit* editor = OpenEditor();
+    QVERIFY(editor != nullptr);
+    QCOMPARE(Cell(0, 0), QStringLiteral("7"));
+    form_->menuClearTable->trigger();  // the editor takes the cell's new text ...
+    QCOMPARE(editor->text(), QStringLiteral("0"));
+    QTest::keyClick(editor, Qt::Key_Return);  // ... so closing it keeps that text
+    QCOMPARE(Cell(0, 0), QStringLiteral("0"));
+}
+
+// --- The platform pieces themselves ---------------------------------------------------------
+
+void Form1Test::messageBoxBuild() {
+    const QString text =
+        QStringLiteral("<b>x</b> ") + QString(QStringLiteral("word ")).repeated(200);
+    const std::unique_ptr<QMessageBox> box =
+        korveline::app::MakeMessageBox(FromQString(text), form_.get());
+    QVERIFY(!box->windowTitle().isEmpty());  // an empty title would show the program's name
+    QVERIFY(box->windowTitle().trimmed().isEmpty());
+    QCOMPARE(box->icon(), QMessageBox::NoIcon);
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->text(), text);
+    const QList<QAbstractButton*> buttons = box->buttons();
+    QCOMPARE(buttons.size(), 1);
+    QCOMPARE(buttons[0]->text(), QStringLiteral("OK"));
+    QCOMPARE(static_cast<QAbstractButton*>(box->defaultButton()), buttons[0]);
+    QCOMPARE(box->escapeButton(), buttons[0]);
+
+    modal_expected_ = "QMessageBox";
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->textFormat(), Qt::PlainText);
+    QVERIFY(label->wordWrap());
+    const QRect screen = box->screen()->availableGeometry();
+    QVERIFY(box->width() <= screen.width());
+    QVERIFY((box->frameGeometry().center() - screen.center()).manhattanLength() <= 2);
+    box->close();
+}
+
+void Form1Test::messageBoxCloses_data() {
+    QTest::addColumn<int>("key");  // 0: the window's close box
+    QTest::newRow("Escape") << int(Qt::Key_Escape);
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("close box") << 0;
+}
+
+void Form1Test::messageBoxCloses() {
+    QFETCH(int, key);
+    korveline::app::SetMessageBoxHook({});  // the real box
+    modal_expected_ = "QMessageBox";
+    QString seen;
+    bool closed = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            unexpected_ += QStringLiteral("no modal message box; ");
+            return;
+        }
+        seen = box->text();
+        if (key != 0) {
+            QTest::keyClick(box, Qt::Key(key));
+        } else {
+            box->close();
+        }
+        closed = !box->isVisible();
+        if (!closed) {
+            box->done(0);  // never leave it waiting
+        }
+    });
+    korveline::app::ShowMessage(u"Floating point overflow.");
+    QCOMPARE(seen, QStringLiteral("Floating point overflow."));
+    QVERIFY(closed);
+}
+
+void Form1Test::fileDialogBuild_data() {
+    QTest::addColumn<bool>("save");
+    QTest::newRow("open") << false;
+    QTest::newRow("save") << true;
+}
+
+void Form1Test::fileDialogBuild() {
+    QFETCH(bool, save);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString name = dir.filePath(QStringLiteral("last.tsv"));
+    FileDialog* dialog = save ? form_->SaveDialog1 : form_->OpenDialog1;
+    dialog->SetFilter(u"tab separated values|*.tsv");
+    dialog->SetFileName(FromQString(name));
+    const std::unique_ptr<QFileDialog> qt = dialog->MakeQtDialog();
+    QCOMPARE(qt->nameFilters(), QStringList{"tab separated values (*.tsv)"});
+    QCOMPARE(qt->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    QCOMPARE(qt->fileMode(), QFileDialog::AnyFile);
+    QCOMPARE(qt->testOption(QFileDialog::DontConfirmOverwrite), save);
+    QCOMPARE(qt->selectedFiles(), QStringList{name});
+    QCOMPARE(qt->parentWidget(), form_.get());
+}
+
+void Form1Test::fileDialogNameFilters_data() {
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("one entry") << "tab separated values|*.tsv"
+                               << QStringList{"tab separated values (*.tsv)"};
+    QTest::newRow("two entries, two patterns")
+        << "a|*.x;*.y|b|*" << QStringList{"a (*.x *.y)", "b (*)"};
+    QTest::newRow("empty") << "" << QStringList{};
+}
+
+void Form1Test::fileDialogNameFilters() {
+    QFETCH(QString, filter);
+    QFETCH(QStringList, expected);
+    QCOMPARE(FileDialog::QtNameFilters(FromQString(filter)), expected);
+}
+
+void Form1Test::fileDialogExecute_data() {
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("open, chosen") << false << true;
+    QTest::newRow("open, cancelled") << false << false;
+    QTest::newRow("save over an existing file, no question") << true << true;
+    QTest::newRow("save, cancelled") << true << false;
+}
+
+void Form1Test::fileDialogExecute() {
+    QFETCH(bool, save);
+    QFETCH(bool, accept);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString before = dir.filePath(QStringLiteral("before.tsv"));
+    const QString chosen = dir.filePath(QStringLiteral("chosen.tsv"));
+    if (save) {
+        QFile(chosen).open(QIODevice::WriteOnly);  // replaced without a question
+    }
+    FileDialog* dialog = save ? form_->SaveDialog1 : form_->OpenDialog1;
+    FileDialog::SetExecuteHook({});   // the real dialog
+    modal_expected_ = "QFileDialog";  // any other modal, a question above all, fails
+    dialog->SetFilter(u"tab separated values|*.tsv");
+    dialog->SetFileName(FromQString(before));
+    bool found = false;
+    QTimer::singleShot(0, this, [&] {
+        auto* qt = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        found = qt != nullptr;
+        if (!found) {
+            unexpected_ += QStringLiteral("no modal file dialog; ");
+            return;
+        }
+        if (accept) {
+            qt->selectFile(chosen);
+            QMetaObject::invokeMethod(qt, "accept");  // as the dialog's own button does
+        } else {
+            qt->reject();
+        }
+        if (qt->isVisible()) {
+            unexpected_ += QStringLiteral("the file dialog stayed open; ");
+            qt->reject();  // never leave it waiting
+        }
+    });
+    const bool result = dialog->Execute();
+    QVERIFY(found);
+    QCOMPARE(result, accept);
+    QCOMPARE(ToQString(dialog->FileName()), accept ? chosen : before);
+}
+
+void Form1Test::applicationRunsUntilClosed() {
+    form_->hide();  // so that the program's window is the last one to close
+    int argc = 1;
+    char name[] = "korveline";
+    char* argv[] = {name, nullptr};
+    TForm1* made = nullptr;
+    {
+        Application application(argc, argv);
+        application.Initialize();
+        application.CreateForm(made);
+        QVERIFY(made == nullptr);  // nothing is made before Run
+
+        QString filled_when_shown;
+        bool visible = false;
+        QTimer::singleShot(0, this, [&] {
+            visible = made != nullptr && made->isVisible();
+            if (made != nullptr) {
+                filled_when_shown = ToQString(made->StringGrid1->Cells(0, 99));
+                made->StringGrid1->SetCells(1, 0, u"5");  // data in the table: no question
+                made->close();
+            }
+        });
+        QSignalSpy last_closed(qApp, &QGuiApplication::lastWindowClosed);
+        QCOMPARE(application.Run(), 0);
+        QVERIFY(visible);
+        QCOMPARE(filled_when_shown, QStringLiteral("99"));
+        QCOMPARE(last_closed.count(), 1);
+        QVERIFY(made != nullptr);
+        QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("korveline"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("korveline"));
+    }
+    QVERIFY(made == nullptr);  // the window went with the application object
+}
+
+QTEST_MAIN(Form1Test)
+#include "tst_form1.moc"

@@ -1,0 +1,109 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include <QMainWindow>
+
+#include "numtext/format_settings.h"
+
+QT_BEGIN_NAMESPACE
+class QAction;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+QT_END_NAMESPACE
+
+namespace korveline::app {
+
+class Edit;
+class FileDialog;
+class Memo;
+class StringColumn;
+class StringGrid;
+
+/// The main window: the cash-flow table, the results log, the repeat box and button, the
+/// menu bar and the two file dialogs. Every command of the program is one of its handlers.
+/// The window owns its components; they live as long as it does.
+class TForm1 : public QMainWindow {
+public:
+    /// Builds the window hidden from its fixed layout, then runs FormCreate, so the table
+    /// is filled before the window is first shown. `settings` are the regional settings
+    /// the commands read and write numbers by; the window keeps a copy.
+    explicit TForm1(const numtext::TFormatSettings& settings, QWidget* parent = nullptr);
+
+    ~TForm1() override;
+
+    // The components, in the order of the layout.
+    StringGrid* StringGrid1 = nullptr;  ///< the cash-flow table, at the left edge
+    StringColumn* colTime = nullptr;    ///< column 0, "Time"
+    StringColumn* colAmount = nullptr;  ///< column 1, "Amount"
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* MenuItem1 = nullptr;  ///< "File"
+    QMenu* menCalc = nullptr;    ///< "Calculate"
+    Memo* Memo1 = nullptr;       ///< the results log
+    QAction* menLoad = nullptr;
+    QAction* menSave = nullptr;
+    FileDialog* SaveDialog1 = nullptr;
+    FileDialog* OpenDialog1 = nullptr;
+    QAction* menPV = nullptr;
+    QAction* menRR = nullptr;
+    QMenu* menClear = nullptr;  ///< "Clear"
+    QAction* menClrMemo = nullptr;
+    QAction* menuClearTable = nullptr;
+    Edit* ebRepeat = nullptr;         ///< the repeat count, "10" at first
+    QPushButton* btRepeat = nullptr;  ///< "Repeat"
+
+    // The handlers. Each runs inside the top-level error display; `sender` is the object
+    // that raised the event and is not used.
+
+    /// File > Save: asks for a file name and writes the complete rows to it.
+    void menSaveClick(QObject* sender);
+
+    /// File > Load: asks for a file name and reads the table from it.
+    void menLoadClick(QObject* sender);
+
+    /// The window's creation: Clear Table.
+    void FormCreate(QObject* sender);
+
+    /// Clear > Clear Memo: empties the results log.
+    void menClrMemoClick(QObject* sender);
+
+    /// Calculate > Present Value: 31 lines, the present value at 0 % to 30 %.
+    void menPVClick(QObject* sender);
+
+    /// Calculate > Rate of Return: one line, the rate of return or "Failed to converge".
+    void menRRClick(QObject* sender);
+
+    /// Clear > Clear Table: row r gets the time "r" and an empty amount.
+    void menuClearTableClick(QObject* sender);
+
+    /// Repeat: copies the selected row into the rows below, one period apart, as many
+    /// rows in all as the repeat box says.
+    void btRepeatClick(QObject* sender);
+
+private:
+    using Handler = void (TForm1::*)(QObject* sender);
+
+    /// Runs `handler` whenever `action` is triggered, inside the top-level error display.
+    void ConnectAction(QAction* action, Handler handler);
+
+    /// A cell text with one leading NUL removed (table::CleanCell).
+    std::u16string CleanCell(std::u16string_view s) const;
+
+    /// The present value of the complete rows at growth factor `x`; `Ok` false after a bad
+    /// cell has been reported (calc::PresentValue).
+    double PresentValue(double x, bool& Ok);
+
+    /// Appends a line to the results log.
+    void AddLine(std::u16string_view line);
+
+    const numtext::TFormatSettings& FormatSettings() const { return settings_; }
+
+    numtext::TFormatSettings settings_;
+};
+
+/// The one main window, made by Application::Run.
+extern TForm1* Form1;
+
+}  // namespace korveline::app

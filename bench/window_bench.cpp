@@ -1,0 +1,258 @@
+// The window's start on the offscreen platform: construct, fill the table, show, first
+// paint; beside a bare QMainWindow holding the same widget types with the same texts, in
+// one run. Reports each median, their ratio, and the heap each window keeps while shown.
+//
+//   build/<dir>/bench/window_bench [benchmark flags]
+
+#include <cstddef>
+#include <cstdio>
+#include <malloc.h>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <benchmark/benchmark.h>
+
+#include "app/controls.h"
+#include "app/uMain.h"
+#include "numtext/format_settings.h"
+
+namespace {
+
+using korveline::app::TForm1;
+
+// The same widgets as TForm1, built the plain Qt way: the yardstick for the window's
+// own layer.
+class BareWindow final : public QMainWindow {
+public:
+    BareWindow() {
+        setWindowTitle(QStringLiteral("KORVELINE  Rate of Return calculator"));
+        move(0, 0);
+        resize(600, 839);
+        auto* client = new QWidget(this);
+        setCentralWidget(client);
+        grid = new QTableWidget(100, 2, client);
+        grid->verticalHeader()->hide();
+        grid->verticalHeader()->setDefaultSectionSize(21);
+        grid->setHorizontalHeaderLabels({QStringLiteral("Time"), QStringLiteral("Amount")});
+        grid->setColumnWidth(0, 100);
+        grid->setColumnWidth(1, 100);
+        grid->setGeometry(0, 0, 225, 839);
+        auto* bar = new QMenuBar(this);
+        QMenu* file = bar->addMenu(QStringLiteral("File"));
+        QMenu* calc = bar->addMenu(QStringLiteral("Calculate"));
+        auto* memo = new QPlainTextEdit(client);
+        memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+        memo->setGeometry(240, 40, 360, 799);
+        file->addAction(QStringLiteral("Load"));
+        file->addAction(QStringLiteral("Save"));
+        calc->addAction(QStringLiteral("Present Value"));
+        calc->addAction(QStringLiteral("Rate of Return"));
+        QMenu* clear = bar->addMenu(QStringLiteral("Clear"));
+        clear->addAction(QStringLiteral("Clear Memo"));
+        clear->addAction(QStringLiteral("Clear Table"));
+        auto* count = new QLineEdit(QStringLiteral("10"), client);
+        count->setGeometry(240, 8, 100, 22);
+        auto* repeat = new QPushButton(QStringLiteral("Repeat"), client);
+        repeat->setGeometry(360, 8, 80, 22);
+        setMenuBar(bar);
+        for (int row = 0; row < 100; ++row) {
+            grid->setItem(row, 0, new QTableWidgetItem(QString::number(row)));
+        }
+    }
+
+    QTableWidget* grid = nullptr;
+};
+
+// Notes the first paint of the widget it watches.
+class PaintSpy final : public QObject {
+public:
+    explicit PaintSpy(QWidget* watched) : QObject(watched) { watched->installEventFilter(this); }
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted = true;
+        }
+        return false;
+    }
+
+    bool painted = false;
+};
+
+// Shows `window` and runs the event loop until `probe` has been painted.
+bool ShowAndPaint(QWidget& window, QWidget* probe) {
+    auto* spy = new PaintSpy(probe);
+    window.show();
+    // A bound keeps a window that never paints from hanging the run.
+    for (int round = 0; round < 100000 && !spy->painted; ++round) {
+        QCoreApplication::processEvents();
+    }
+    const bool painted = spy->painted;
+    delete spy;
+    return painted;
+}
+
+std::unique_ptr<TForm1> MakeForm1() {
+    static const korveline::numtext::TFormatSettings settings;
+    return std::make_unique<TForm1>(settings);  // FormCreate fills the table
+}
+
+QWidget* Probe(TForm1& window) {
+    return window.StringGrid1->viewport();
+}
+
+QWidget* Probe(BareWindow& window) {
+    return window.grid->viewport();
+}
+
+std::size_t HeapInUse() {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+void Settle() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+template <class MakeWindow>
+void MeasureStart(benchmark::State& state, MakeWindow make) {
+    for (auto _ : state) {
+        auto window = make();
+        if (!ShowAndPaint(*window, Probe(*window))) {
+            state.SkipWithError("the window was never painted");
+            break;
+        }
+        state.PauseTiming();
+        window.reset();
+        Settle();
+        state.ResumeTiming();
+    }
+    // What one shown window keeps on the heap, measured once the timing is done.
+    Settle();
+    const std::size_t before = HeapInUse();
+    auto window = make();
+    ShowAndPaint(*window, Probe(*window));
+    const std::size_t after = HeapInUse();
+    window.reset();
+    Settle();
+    state.counters["heap_KiB"] = static_cast<double>(after > before ? after - before : 0) / 1024.0;
+}
+
+void BM_Form1Start(benchmark::State& state) {
+    MeasureStart(state, MakeForm1);
+}
+
+void BM_BareWindowStart(benchmark::State& state) {
+    MeasureStart(state, [] { return std::make_unique<BareWindow>(); });
+}
+
+// Repetitions for the medians, interleaved at random (see main) so that a change in the
+// machine's load during the run falls on both windows alike.
+BENCHMARK(BM_BareWindowStart)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_Form1Start)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+
+// Prints the ratio of the medians and the difference in heap after the usual table.
+class SummaryReporter final : public benchmark::ConsoleReporter {
+public:
+    using ConsoleReporter::ConsoleReporter;
+
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median") {
+                continue;
+            }
+            Median& median = medians_[run.run_name.function_name];
+            median.real_time = run.GetAdjustedRealTime();
+            median.cpu_time = run.GetAdjustedCPUTime();
+            if (const auto heap = run.counters.find("heap_KiB"); heap != run.counters.end()) {
+                median.heap_kib = heap->second.value;
+            }
+        }
+    }
+
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto form = medians_.find("BM_Form1Start");
+        const auto bare = medians_.find("BM_BareWindowStart");
+        if (form == medians_.end() || bare == medians_.end() || bare->second.real_time <= 0) {
+            return;
+        }
+        // Both clocks: on a shared machine the wall clock also counts waiting for a core.
+        std::fprintf(
+            stdout,
+            "\nwindow start, median wall time: TForm1 %.3f ms, bare QMainWindow %.3f ms, "
+            "ratio %.3f (aim <= 1.2)\n"
+            "window start, median CPU time: TForm1 %.3f ms, bare QMainWindow %.3f ms, "
+            "ratio %.3f\n"
+            "heap kept while shown: TForm1 %.0f KiB, bare %.0f KiB, extra %.0f KiB "
+            "(aim <= 2048)\n",
+            form->second.real_time, bare->second.real_time,
+            form->second.real_time / bare->second.real_time, form->second.cpu_time,
+            bare->second.cpu_time,
+            bare->second.cpu_time > 0 ? form->second.cpu_time / bare->second.cpu_time : 0.0,
+            form->second.heap_kib, bare->second.heap_kib,
+            form->second.heap_kib - bare->second.heap_kib);
+    }
+
+private:
+    struct Median {
+        double real_time = 0;
+        double cpu_time = 0;
+        double heap_kib = 0;
+    };
+
+    std::map<std::string, Median> medians_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // Interleaved repetitions unless the command line says otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int arg_count = static_cast<int>(args.size());
+    benchmark::Initialize(&arg_count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(arg_count, args.data())) {
+        return 1;
+    }
+    QApplication application(argc, argv);
+    // The first window of a run loads fonts and styles; neither measurement should pay it.
+    {
+        auto form = MakeForm1();
+        ShowAndPaint(*form, Probe(*form));
+        BareWindow bare;
+        ShowAndPaint(bare, Probe(bare));
+    }
+    Settle();
+    // Colours only on a terminal, as the library's own reporter does.
+    SummaryReporter reporter(isatty(fileno(stdout)) != 0 ? SummaryReporter::OO_ColorTabular
+                                                         : SummaryReporter::OO_Tabular);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
