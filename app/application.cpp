@@ -25,7 +25,7 @@ void Application::Initialize() {
         qt_application_ = std::make_unique<QApplication>(argc_, argv_);
     }
     QCoreApplication::setApplicationName(QStringLiteral("korveline"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("korveline"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.korveline.Korveline"));
     // No application display name: Qt would append it to every window title, the main
     // window's caption included.
 }

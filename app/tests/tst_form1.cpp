@@ -977,7 +977,7 @@ void Form1Test::applicationRunsUntilClosed() {
         QCOMPARE(last_closed.count(), 1);
         QVERIFY(made != nullptr);
         QCOMPARE(QCoreApplication::applicationName(), QStringLiteral("korveline"));
-        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("korveline"));
+        QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.korveline.Korveline"));
     }
     QVERIFY(made == nullptr);  // the window went with the application object
 }
