@@ -1,1 +1,13 @@
-int main() { return 0; }
+// korveline-batch: the window's commands without a window.
+#include <string_view>
+#include <vector>
+
+#include "batch/batch_session.h"
+#include "numtext/format_settings.h"
+
+int main(int argc, char** argv) {
+    // Start-up reads the regional settings once, as the window does.
+    const korveline::numtext::TFormatSettings settings = korveline::numtext::ReadUserSettings();
+    const std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return korveline::batch::RunProgram(args, settings, stdout, stderr);
+}

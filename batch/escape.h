@@ -1,0 +1,32 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace korveline::batch {
+
+/// The text of a cell, a log line or a message as korveline-batch prints it: UTF-8 on one
+/// line, where a backslash starts an escape: `\\` a backslash, `\t` tab, `\n` line feed,
+/// `\r` carriage return, `\0` NUL, and `\uXXXX` (upper-case hex) any other unit below
+/// U+0020 or a lone surrogate. Everything else, surrogate pairs included, is UTF-8.
+///   EscapeText(u"a\tb")      -> R"(a\tb)"
+///   EscapeText(u"C:\\x")     -> R"(C:\\x)"
+///   EscapeText(u"\x1A")      -> R"(\u001A)"
+///   EscapeText(u"\xD800z")   -> R"(\uD800z)"
+///   EscapeText(u"1\u202F234 €") -> "1\u202F234 €" as UTF-8
+std::string EscapeText(std::u16string_view text);
+
+/// The UTF-16 text that a TEXT argument stands for: its bytes read as UTF-8 (a byte that
+/// is not UTF-8 reads as U+FFFD) with the escapes of EscapeText undone; nothing when a
+/// backslash starts no valid escape. `\u` takes exactly four hex digits of either case
+/// and may name any unit, so two surrogates in a row make one character.
+///   UnescapeText(R"(a\tb)")          -> u"a\tb"
+///   UnescapeText(R"(\012)")          -> u"\0" "12"
+///   UnescapeText(R"(\ud83d\uDE00)")  -> u"\xD83D\xDE00"
+///   UnescapeText(R"(x\q)")           -> nothing
+///   UnescapeText(R"(\u12)")          -> nothing
+///   UnescapeText(R"(end\)")          -> nothing
+std::optional<std::u16string> UnescapeText(std::string_view bytes);
+
+}  // namespace korveline::batch

@@ -1,0 +1,140 @@
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "batch/batch_session.h"
+#include "batch/escape.h"
+#include "table/cell_table.h"
+
+namespace korveline::batch {
+namespace {
+
+// One command as a short text, for comparing whole command lists.
+std::string Describe(const Command& c) {
+    static constexpr const char* kNames[] = {
+        "load",        "load-",  "save",  "pv",     "rr",   "clear-memo",
+        "clear-table", "select", "count", "repeat", "cell", "table",
+    };
+    std::string text = kNames[static_cast<int>(c.kind)];
+    switch (c.kind) {
+        case CommandKind::kLoad:
+        case CommandKind::kSave:
+            text += " " + EscapeText(c.file_name);
+            break;
+        case CommandKind::kSelect:
+            text += " " + std::to_string(c.row);
+            break;
+        case CommandKind::kCell:
+            text += " " + std::to_string(c.row)
+                    + (c.column == table::kColTime ? " time " : " amount ") + EscapeText(c.text);
+            break;
+        case CommandKind::kCount:
+            text += " " + EscapeText(c.text);
+            break;
+        default:
+            break;
+    }
+    return text;
+}
+
+Request Parse(const std::vector<std::string_view>& args) {
+    return ParseArguments(args);
+}
+
+TEST(Arguments, ReadsEveryCommand) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::vector<std::string> commands;
+    };
+
+    const Case cases[] = {
+        {{"pv", "rr"}, {"pv", "rr"}},
+        {{"load", "a b.tsv", "load", "-", "load", "./-", "save", "-"},
+         {"load a b.tsv", "load-", "load ./-", "save -"}},
+        {{"load", "caf\xC3\xA9.tsv"}, {"load caf\xC3\xA9.tsv"}},
+        {{"clear-memo", "clear-table", "repeat", "table"},
+         {"clear-memo", "clear-table", "repeat", "table"}},
+        {{"select", "0", "select", "99", "select", "007"}, {"select 0", "select 99", "select 7"}},
+        {{"count", "", "count", R"(-$1\t)"}, {"count ", R"(count -$1\t)"}},
+        {{"cell", "5", "time", "1,5", "cell", "99", "amount", R"(\0\u0001 x)"},
+         {"cell 5 time 1,5", R"(cell 99 amount \0\u0001 x)"}},
+        {{"cell", "0", "time", "pv"}, {"cell 0 time pv"}},
+        {{"cell", "0", "amount", "--help"}, {"cell 0 amount --help"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commands.front());
+        const Request request = Parse(c.args);
+        ASSERT_EQ(request.kind, Request::Kind::kRun) << request.error;
+        std::vector<std::string> described;
+        for (const Command& command : request.commands) {
+            described.push_back(Describe(command));
+        }
+        EXPECT_EQ(described, c.commands);
+    }
+}
+
+TEST(Arguments, HelpAndVersionEndTheReading) {
+    struct Case {
+        std::vector<std::string_view> args;
+        Request::Kind kind;
+    };
+
+    const Case cases[] = {
+        {{"--help"}, Request::Kind::kHelp},
+        {{"--version"}, Request::Kind::kVersion},
+        {{"pv", "--version", "bogus"}, Request::Kind::kVersion},
+        {{"--help", "--version"}, Request::Kind::kHelp},
+        {{"bogus", "--help"}, Request::Kind::kUsageError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        EXPECT_EQ(Parse(c.args).kind, c.kind);
+    }
+}
+
+TEST(Arguments, NamesEachUsageError) {
+    struct Case {
+        std::vector<std::string_view> args;
+        std::string error;
+    };
+
+    const Case cases[] = {
+        {{}, "no command given"},
+        {{"pv", "bogus"}, "unknown command 'bogus'"},
+        {{"PV"}, "unknown command 'PV'"},
+        {{"-"}, "unknown command '-'"},
+        {{"--helps"}, "unknown command '--helps'"},
+        {{"pv\n"}, R"(unknown command 'pv\n')"},
+        {{"load"}, "load: missing FILE"},
+        {{"save"}, "save: missing FILE"},
+        {{"select"}, "select: missing ROW"},
+        {{"select", "100"}, "select: ROW '100' is not a row number from 0 to 99"},
+        {{"select", "-1"}, "select: ROW '-1' is not a row number from 0 to 99"},
+        {{"select", "+1"}, "select: ROW '+1' is not a row number from 0 to 99"},
+        {{"select", ""}, "select: ROW '' is not a row number from 0 to 99"},
+        {{"select", " 1"}, "select: ROW ' 1' is not a row number from 0 to 99"},
+        {{"select", "1e1"}, "select: ROW '1e1' is not a row number from 0 to 99"},
+        {{"select", "99999999999999999999"},
+         "select: ROW '99999999999999999999' is not a row number from 0 to 99"},
+        {{"cell", "x", "time", "1"}, "cell: ROW 'x' is not a row number from 0 to 99"},
+        {{"cell", "0"}, "cell: missing column (time or amount)"},
+        {{"cell", "0", "Time", "1"}, "cell: column 'Time' is neither time nor amount"},
+        {{"cell", "0", "time"}, "cell: missing TEXT"},
+        {{"cell", "0", "time", R"(a\b)"},
+         R"(cell: TEXT 'a\\b' has a backslash that starts no escape)"},
+        {{"count"}, "count: missing TEXT"},
+        {{"count", R"(\u12)"}, R"(count: TEXT '\\u12' has a backslash that starts no escape)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        const Request request = Parse(c.args);
+        EXPECT_EQ(request.kind, Request::Kind::kUsageError);
+        EXPECT_EQ(request.error, c.error);
+        EXPECT_TRUE(request.commands.empty());
+    }
+}
+
+}  // namespace
+}  // namespace korveline::batch

@@ -1,0 +1,598 @@
+// Runs the built korveline-batch as a user would, under real locales, and checks what it
+// prints, the files it leaves and its exit status.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "run_program.h"
+
+#ifndef KORVELINE_BATCH_PROGRAM
+#error "KORVELINE_BATCH_PROGRAM must name the built program"
+#endif
+
+namespace korveline::batch::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUs = "en_US.UTF-8";
+constexpr const char* kDe = "de_DE.UTF-8";
+constexpr const char* kFr = "fr_FR.UTF-8";
+constexpr const char* kC = "C.UTF-8";
+
+// A line of standard output; a negative index counts from the end (-1 the last line).
+struct Line {
+    int index;
+    std::string text;
+};
+
+// A file in the test's folder: its bytes, or nothing when it must not exist.
+struct File {
+    std::string name;
+    std::optional<std::string> bytes;
+};
+
+// One run. "{dir}" in the arguments, the expected texts and the file names stands for a
+// fresh folder of the test's own. Built by chained setters: Case("name").Args({...})...
+struct Case {
+    explicit Case(std::string case_name) : name(std::move(case_name)) {}
+
+    Case& Locale(std::string value) { return Set(locale, std::move(value)); }
+
+    Case& Args(std::vector<std::string> value) { return Set(args, std::move(value)); }
+
+    Case& Input(std::string value) { return Set(input, std::move(value)); }
+
+    Case& Before(std::vector<File> value) { return Set(files_before, std::move(value)); }
+
+    Case& Merged() { return Set(merge_stderr, true); }
+
+    Case& Out(std::string value) { return Set(out, std::optional(std::move(value))); }
+
+    Case& Lines(std::vector<Line> value) { return Set(out_lines, std::move(value)); }
+
+    Case& LineCount(int value) { return Set(out_line_count, value); }
+
+    Case& Err(std::string value) { return Set(err, std::move(value)); }
+
+    Case& Status(int value) { return Set(status, value); }
+
+    Case& After(std::vector<File> value) { return Set(files_after, std::move(value)); }
+
+    std::string name;
+    std::string locale = kUs;
+    std::vector<std::string> args;
+    std::string input;
+    std::vector<File> files_before;
+    bool merge_stderr = false;       // standard error into standard output, in order
+    std::optional<std::string> out;  // the whole standard output, when given
+    std::vector<Line> out_lines;
+    int out_line_count = -1;  // not checked when negative
+    std::string err;          // the whole standard error
+    int status = 0;
+    std::vector<File> files_after;
+
+private:
+    template <typename T, typename V>
+    Case& Set(T& field, V&& value) {
+        field = std::forward<V>(value);
+        return *this;
+    }
+};
+
+// The flows (0, -100) and (1, 110): rate of return 10 %.
+const std::vector<std::string> kTenPercent = {"cell", "0", "amount", "-100",
+                                              "cell", "1", "amount", "110"};
+
+std::vector<std::string> With(std::vector<std::string> first,
+                              const std::vector<std::string>& rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class BatchRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp")
+                              + "/korveline-batch-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+        dir_ = pattern;
+    }
+
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    std::string Expand(std::string text) const {
+        for (std::size_t at = text.find("{dir}"); at != std::string::npos;
+             at = text.find("{dir}", at + dir_.size())) {
+            text.replace(at, 5, dir_);
+        }
+        return text;
+    }
+
+    RunResult Run(const std::string& locale, const std::vector<std::string>& args,
+                  const std::string& input = {}) {
+        RunOptions options;
+        options.locale = locale;
+        for (const std::string& arg : args) {
+            options.args.push_back(Expand(arg));
+        }
+        options.input = input;
+        return RunProgram(KORVELINE_BATCH_PROGRAM, options);
+    }
+
+    // Runs each case in a clean folder and checks everything it names.
+    void Check(const std::vector<Case>& cases) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + " (" + c.locale + ")");
+            for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+                fs::remove_all(entry.path());
+            }
+            for (const File& file : c.files_before) {
+                std::ofstream(Expand(file.name), std::ios::binary) << file.bytes.value_or("");
+            }
+            RunOptions options;
+            options.locale = c.locale;
+            for (const std::string& arg : c.args) {
+                options.args.push_back(Expand(arg));
+            }
+            options.input = c.input;
+            options.merge_stderr = c.merge_stderr;
+            const RunResult result = RunProgram(KORVELINE_BATCH_PROGRAM, options);
+
+            if (c.out) {
+                EXPECT_EQ(result.out, Expand(*c.out));
+            }
+            const std::vector<std::string> lines = SplitLines(result.out);
+            if (c.out_line_count >= 0) {
+                EXPECT_EQ(lines.size(), static_cast<std::size_t>(c.out_line_count));
+            }
+            for (const Line& line : c.out_lines) {
+                const long index =
+                    line.index >= 0 ? line.index : static_cast<long>(lines.size()) + line.index;
+                ASSERT_TRUE(index >= 0 && index < static_cast<long>(lines.size()))
+                    << "no line " << line.index << " in:\n"
+                    << result.out;
+                EXPECT_EQ(lines[static_cast<std::size_t>(index)], Expand(line.text))
+                    << "line " << line.index;
+            }
+            EXPECT_EQ(result.err, Expand(c.err));
+            EXPECT_EQ(result.status, c.status);
+            for (const File& file : c.files_after) {
+                const fs::path path = Expand(file.name);
+                if (file.bytes) {
+                    ASSERT_TRUE(fs::exists(path)) << path;
+                    EXPECT_EQ(ReadFile(path), *file.bytes) << path;
+                } else {
+                    EXPECT_FALSE(fs::exists(path)) << path;
+                }
+            }
+        }
+    }
+
+    std::string dir_;
+};
+
+TEST_F(BatchRun, PresentValueLinesFollowTheLocale) {
+    Check({
+        Case("every line")
+            .Args(With(kTenPercent, {"pv"}))
+            .Out("at 0 % PV is $10.00\n"
+                 "at 1 % PV is $8.91\n"
+                 "at 2 % PV is $7.84\n"
+                 "at 3 % PV is $6.80\n"
+                 "at 4 % PV is $5.77\n"
+                 "at 5 % PV is $4.76\n"
+                 "at 6 % PV is $3.77\n"
+                 "at 7 % PV is $2.80\n"
+                 "at 8 % PV is $1.85\n"
+                 "at 9 % PV is $0.92\n"
+                 "at 10 % PV is $0.00\n"
+                 "at 11 % PV is -$0.90\n"
+                 "at 12 % PV is -$1.79\n"
+                 "at 13 % PV is -$2.65\n"
+                 "at 14 % PV is -$3.51\n"
+                 "at 15 % PV is -$4.35\n"
+                 "at 16 % PV is -$5.17\n"
+                 "at 17 % PV is -$5.98\n"
+                 "at 18 % PV is -$6.78\n"
+                 "at 19 % PV is -$7.56\n"
+                 "at 20 % PV is -$8.33\n"
+                 "at 21 % PV is -$9.09\n"
+                 "at 22 % PV is -$9.84\n"
+                 "at 23 % PV is -$10.57\n"
+                 "at 24 % PV is -$11.29\n"
+                 "at 25 % PV is -$12.00\n"
+                 "at 26 % PV is -$12.70\n"
+                 "at 27 % PV is -$13.39\n"
+                 "at 28 % PV is -$14.06\n"
+                 "at 29 % PV is -$14.73\n"
+                 "at 30 % PV is -$15.38\n"),
+        Case("euro after the number")
+            .Locale(kDe)
+            .Args(With(kTenPercent, {"pv"}))
+            .Lines({{0, "at 0 % PV is 10,00 €"},
+                    {1, "at 1 % PV is 8,91 €"},
+                    {10, "at 10 % PV is 0,00 €"},
+                    {30, "at 30 % PV is -15,38 €"}})
+            .LineCount(31),
+        Case("euro after the number")
+            .Locale(kFr)
+            .Args(With(kTenPercent, {"pv"}))
+            .Lines({{0, "at 0 % PV is 10,00 €"}, {30, "at 30 % PV is -15,38 €"}})
+            .LineCount(31),
+        Case("no symbol, no decimals, parentheses")
+            .Locale(kC)
+            .Args(With(kTenPercent, {"pv"}))
+            .Lines({{0, "at 0 % PV is 10"}, {1, "at 1 % PV is 9"}, {30, "at 30 % PV is (15)"}})
+            .LineCount(31),
+        Case("thousands grouped")
+            .Args({"cell", "0", "amount", "1234567.5", "pv"})
+            .Lines({{0, "at 0 % PV is $1,234,567.50"}})
+            .LineCount(31),
+        Case("thousands grouped")
+            .Locale(kDe)
+            .Args({"cell", "0", "amount", "1234567,5", "pv"})
+            .Lines({{0, "at 0 % PV is 1.234.567,50 €"}})
+            .LineCount(31),
+        Case("thousands grouped by a narrow no-break space")
+            .Locale(kFr)
+            .Args({"cell", "0", "amount", "1234567,5", "pv"})
+            .Lines({{0, "at 0 % PV is 1\u202F234\u202F567,50 €"}})
+            .LineCount(31),
+        Case("no complete rows")
+            .Args({"pv"})
+            .Lines({{0, "at 0 % PV is $0.00"}, {30, "at 30 % PV is $0.00"}})
+            .LineCount(31),
+        Case("twice, with the memo cleared between")
+            .Args(With(kTenPercent, {"pv", "clear-memo", "pv"}))
+            .Lines({{30, "at 30 % PV is -$15.38"}, {31, "at 0 % PV is $10.00"}})
+            .LineCount(62),
+    });
+}
+
+TEST_F(BatchRun, RateOfReturnLinesFollowTheLocale) {
+    Check({
+        Case("ten per cent")
+            .Args(With(kTenPercent, {"rr"}))
+            .Out("Rate of return is 10.00 % after 1 iterations\n"),
+        Case("ten per cent")
+            .Locale(kC)
+            .Args(With(kTenPercent, {"rr"}))
+            .Out("Rate of return is 10.00 % after 1 iterations\n"),
+        Case("ten per cent")
+            .Locale(kDe)
+            .Args(With(kTenPercent, {"rr"}))
+            .Out("Rate of return is 10,00 % after 1 iterations\n"),
+        Case("ten per cent")
+            .Locale(kFr)
+            .Args(With(kTenPercent, {"rr"}))
+            .Out("Rate of return is 10,00 % after 1 iterations\n"),
+        Case("half a period, decimal comma in the cell")
+            .Locale(kDe)
+            .Args({"cell", "0", "amount", "-100", "cell", "1", "time", "0,5", "cell", "1", "amount",
+                   "110", "rr"})
+            .Out("Rate of return is 21,00 % after 3 iterations\n"),
+        Case("a negative rate")
+            .Args({"cell", "0", "amount", "-100", "cell", "1", "time", "10", "cell", "1", "amount",
+                   "50", "rr"})
+            .Out("Rate of return is -6.70 % after 6 iterations\n"),
+        Case("no complete rows").Args({"rr"}).Out("Failed to converge\n"),
+        Case("present value and rate of return in one run")
+            .Args(With(kTenPercent, {"pv", "rr"}))
+            .Lines(
+                {{0, "at 0 % PV is $10.00"}, {-1, "Rate of return is 10.00 % after 1 iterations"}})
+            .LineCount(32),
+    });
+}
+
+TEST_F(BatchRun, EachMessageGoesToStandardErrorAsOneLine) {
+    Check({
+        Case("bad time")
+            .Args({"cell", "2", "time", "abc", "cell", "2", "amount", "5", "pv"})
+            .Out("")
+            .Err("time value abc in row 2 is no good.\n")
+            .Status(1),
+        Case("bad amount, shown once by rate of return")
+            .Args({"cell", "0", "amount", "x", "rr"})
+            .Out("")
+            .Err("amount x in row 0 is no good.\n")
+            .Status(1),
+        Case("a decimal point is no number under a comma locale")
+            .Locale(kDe)
+            .Args({"cell", "0", "amount", "1.5", "pv"})
+            .Out("")
+            .Err("amount 1.5 in row 0 is no good.\n")
+            .Status(1),
+        Case("raw cell quoted with its NUL")
+            .Args({"cell", "3", "time", R"(\0)", "cell", "3", "amount", "5", "pv"})
+            .Out("")
+            .Err(R"(time value \0 in row 3 is no good.)"
+                 "\n")
+            .Status(1),
+        Case("control characters escaped in the message")
+            .Args({"cell", "0", "time", R"(a\tb\u0001\\)", "cell", "0", "amount", "1", "rr"})
+            .Out("")
+            .Err(R"(time value a\tb\u0001\\ in row 0 is no good.)"
+                 "\n")
+            .Status(1),
+        Case("the run goes on after a message")
+            .Args({"cell", "0", "amount", "x", "pv", "cell", "0", "amount", "1", "rr"})
+            .Merged()
+            .Out("amount x in row 0 is no good.\nFailed to converge\n")
+            .Status(1),
+        Case("overflow after 27 lines, with a full stop")
+            .Args({"cell", "0", "time", "-3000", "cell", "0", "amount", "1", "pv"})
+            .Merged()
+            .Lines({{0, "at 0 % PV is $1.00"}, {27, "Floating point overflow."}})
+            .LineCount(28)
+            .Status(1),
+        Case("invalid operation, no line")
+            .Args({"cell", "0", "amount", "-100", "cell", "1", "time", "0.5", "cell", "1", "amount",
+                   "10", "rr"})
+            .Out("")
+            .Err("Invalid floating point operation.\n")
+            .Status(1),
+        Case("file not found")
+            .Args({"load", "{dir}/missing.tsv"})
+            .Out("")
+            .Err("The specified file was not found.\n")
+            .Status(1),
+        Case("missing folder")
+            .Args({"load", "{dir}/no/such.tsv"})
+            .Out("")
+            .Err("Invalid file name - {dir}/no/such.tsv.\n")
+            .Status(1),
+        Case("save into a missing folder")
+            .Args(With(kTenPercent, {"save", "{dir}/no/out.tsv"}))
+            .Out("")
+            .Err("Invalid file name - {dir}/no/out.tsv.\n")
+            .Status(1),
+        Case("empty name: its message ends in a blank, no full stop")
+            .Args({"load", ""})
+            .Out("")
+            .Err("Invalid file name - \n")
+            .Status(1),
+        Case("a folder is no file")
+            .Args({"load", "{dir}"})
+            .Out("")
+            .Err("File access denied.\n")
+            .Status(1),
+        Case("lines left out of a load")
+            .Args({"load", "-", "table"})
+            .Input(std::string(101 * 2, '\n'))
+            .Lines({{99, "99\t\t"}})
+            .LineCount(100)
+            .Err("The file has 202 lines; the table holds 100 rows, so the last 102 lines were "
+                 "not loaded.\n")
+            .Status(1),
+        Case("a refused save leaves the file as it was")
+            .Args({"cell", "5", "amount", R"(1\r\n2)", "save", "{dir}/keep.tsv"})
+            .Before({{"{dir}/keep.tsv", "kept"}})
+            .Out("")
+            .Err("Cannot save: the amount in row 5 holds a carriage return, which the file cannot "
+                 "keep. Nothing was written.\n")
+            .Status(1)
+            .After({{"{dir}/keep.tsv", "kept"}}),
+        Case("one line for each message")
+            .Args({"load", "{dir}/missing.tsv", "cell", "0", "amount", "x", "pv", "pv"})
+            .Out("")
+            .Err("The specified file was not found.\n"
+                 "amount x in row 0 is no good.\n"
+                 "amount x in row 0 is no good.\n")
+            .Status(1),
+    });
+}
+
+TEST_F(BatchRun, LoadAndSaveRoundTrip) {
+    Check({
+        Case("two complete rows")
+            .Args({"cell", "3", "amount", "100", "cell", "7", "amount", "-50.5", "save",
+                   "{dir}/a.tsv", "clear-table", "load", "{dir}/a.tsv", "table"})
+            .Lines({{0, "0\t3\t100"}, {1, "1\t7\t-50.5"}, {2, "2\t2\t"}, {99, "99\t99\t"}})
+            .LineCount(100)
+            .After({{"{dir}/a.tsv", "3\t100\t\r\n7\t-50.5\t\r\n"}}),
+        Case("a fresh table saves an empty file")
+            .Args({"save", "{dir}/empty.tsv"})
+            .Out("")
+            .After({{"{dir}/empty.tsv", ""}}),
+        Case("an existing file is replaced")
+            .Args(With(kTenPercent, {"save", "{dir}/old.tsv"}))
+            .Before({{"{dir}/old.tsv", "old text"}})
+            .Out("")
+            .After({{"{dir}/old.tsv", "0\t-100\t\r\n1\t110\t\r\n"}}),
+        Case("a prepared file, then both calculations")
+            .Args({"load", "{dir}/in.tsv", "rr", "table"})
+            .Before({{"{dir}/in.tsv", "0\t-100\t\r\n1\t110\n"}})
+            .Lines({{0, "Rate of return is 10.00 % after 1 iterations"},
+                    {1, "0\t0\t-100"},
+                    {2, "1\t1\t110"},
+                    {3, "2\t2\t"}})
+            .LineCount(101),
+        Case("standard input")
+            .Args({"cell", "5", "amount", "9", "load", "-", "rr", "table"})
+            .Input("0\t-100\t\r\n1\t110\t\r\n")
+            .Lines({{0, "Rate of return is 10.00 % after 1 iterations"},
+                    {1, "0\t0\t-100"},
+                    {2, "1\t1\t110"},
+                    {6, "5\t5\t"}})
+            .LineCount(101),
+        Case("standard input under a comma locale")
+            .Locale(kDe)
+            .Args({"load", "-", "rr"})
+            .Input("0\t-100\t\r\n0,5\t110\t\r\n")
+            .Out("Rate of return is 21,00 % after 3 iterations\n"),
+        Case("a NUL cell is saved cleaned")
+            .Args({"cell", "4", "time", R"(\0)", "cell", "4", "amount", R"(\012)", "save",
+                   "{dir}/n.tsv"})
+            .Out("")
+            .After({{"{dir}/n.tsv", "\t12\t\r\n"}}),
+        Case("UTF-8 text both ways")
+            .Args({"cell", "0", "amount", R"(é€\uD83D\uDE00 x)", "save", "{dir}/u.tsv",
+                   "clear-table", "load", "{dir}/u.tsv", "table"})
+            .Lines({{0, "0\t0\té€\U0001F600 x"}})
+            .LineCount(100)
+            .After({{"{dir}/u.tsv", "0\té€\U0001F600 x\t\r\n"}}),
+        Case("a lone surrogate is saved as a question mark")
+            .Args({"cell", "0", "amount", R"(a\uD800)", "save", "{dir}/s.tsv", "table"})
+            .Lines({{0, "0\t0\ta\\uD800"}})
+            .LineCount(100)
+            .After({{"{dir}/s.tsv", "0\ta?\t\r\n"}}),
+        Case("a name beyond ASCII")
+            .Args(With(kTenPercent, {"save", "{dir}/café €.tsv", "load", "{dir}/café €.tsv"}))
+            .Out("")
+            .After({{"{dir}/café €.tsv", "0\t-100\t\r\n1\t110\t\r\n"}}),
+    });
+}
+
+TEST_F(BatchRun, RepeatFillsFromTheSelectedRow) {
+    Check({
+        Case("count 5 from row 2")
+            .Args({"select", "2", "cell", "2", "amount", "100", "count", "5", "repeat", "table"})
+            .Lines({{2, "2\t2\t100"}, {3, "3\t3\t100"}, {6, "6\t6\t100"}, {7, "7\t7\t"}})
+            .LineCount(100),
+        Case("half periods under a comma locale")
+            .Locale(kDe)
+            .Args({"cell", "0", "time", "0,5", "cell", "0", "amount", "1", "count", "3", "repeat",
+                   "table"})
+            .Lines({{0, "0\t0,5\t1"}, {1, "1\t1,5\t1"}, {2, "2\t2,5\t1"}, {3, "3\t3\t"}})
+            .LineCount(100),
+        Case("the selected time keeps its text")
+            .Args({"cell", "0", "time", "7.0", "cell", "0", "amount", "x", "count", "3", "repeat",
+                   "table"})
+            .Lines({{0, "0\t7.0\tx"}, {1, "1\t8\tx"}, {2, "2\t9\tx"}})
+            .LineCount(100),
+        Case("the repeat box starts at 10 and stops at the last row")
+            .Args({"select", "97", "cell", "97", "amount", "5", "repeat", "table"})
+            .Lines({{97, "97\t97\t5"}, {98, "98\t98\t5"}, {99, "99\t99\t5"}})
+            .LineCount(100),
+        Case("a count that is no number does nothing and shows nothing")
+            .Args({"cell", "0", "amount", "5", "count", "abc", "repeat", "table"})
+            .Lines({{0, "0\t0\t5"}, {1, "1\t1\t"}})
+            .LineCount(100),
+        Case("repeated rows take part in the present value")
+            .Args({"cell", "0", "amount", "-300", "cell", "1", "amount", "110", "select", "1",
+                   "count", "3", "repeat", "pv"})
+            .Lines({{0, "at 0 % PV is $30.00"}})
+            .LineCount(31),
+    });
+}
+
+TEST_F(BatchRun, UsageErrorsRunNoCommand) {
+    struct UsageCase {
+        std::vector<std::string> args;
+        std::string first_line;
+    };
+
+    const UsageCase cases[] = {
+        {{"cell", "0", "time", "5", "table", "bogus"}, "korveline-batch: unknown command 'bogus'"},
+        {{}, "korveline-batch: no command given"},
+        {{"save", "{dir}/never.tsv", "select", "100"},
+         "korveline-batch: select: ROW '100' is not a row number from 0 to 99"},
+        {{"save", "{dir}/never.tsv", "pv", "cell", "0", "amount"},
+         "korveline-batch: cell: missing TEXT"},
+        {{"save", "{dir}/never.tsv", "count", R"(\q)"},
+         R"(korveline-batch: count: TEXT '\\q' has a backslash that starts no escape)"},
+    };
+    for (const UsageCase& c : cases) {
+        SCOPED_TRACE(c.first_line);
+        const RunResult result = Run(kUs, c.args);
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.out, "");
+        const std::vector<std::string> lines = SplitLines(result.err);
+        ASSERT_GE(lines.size(), 2U) << result.err;
+        EXPECT_EQ(lines[0], c.first_line);
+        EXPECT_EQ(lines[1], "Usage: korveline-batch [--help] [--version] COMMAND...");
+        EXPECT_FALSE(fs::exists(dir_ + "/never.tsv"));
+    }
+}
+
+TEST_F(BatchRun, PrintsVersionAndHelp) {
+    const RunResult version = Run(kUs, {"--version"});
+    EXPECT_EQ(version.out, "korveline-batch " KORVELINE_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.status, 0);
+
+    const RunResult help = Run(kUs, {"--help"});
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.status, 0);
+    for (const char* word : {"load FILE", "save FILE", "pv ", "rr ", "clear-memo", "clear-table",
+                             "select ROW", "count TEXT", "repeat", "cell ROW time|amount TEXT",
+                             "table", "\\uXXXX", "Exit status", "standard error"}) {
+        EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+}
+
+// The help's example is run as written, and each line it shows must be what it prints.
+TEST_F(BatchRun, HelpExampleHolds) {
+    const std::vector<std::string> help = SplitLines(Run(kUs, {"--help"}).out);
+    auto start = help.begin();
+    while (start != help.end() && start->rfind("  $ ", 0) != 0) {
+        ++start;
+    }
+    ASSERT_NE(start, help.end()) << "the help shows no example";
+    std::istringstream words(start->substr(4));
+    std::string locale;
+    std::string program;
+    words >> locale >> program;
+    ASSERT_EQ(locale.rfind("LC_ALL=", 0), 0U) << locale;
+    ASSERT_EQ(program, "korveline-batch");
+    std::vector<std::string> args;
+    for (std::string word; words >> word;) {
+        args.push_back(word);
+    }
+    const RunResult result = Run(locale.substr(7), args);
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> printed = SplitLines(result.out);
+    int shown = 0;
+    for (auto line = start + 1; line != help.end() && line->rfind("  ", 0) == 0; ++line) {
+        if (*line == "  ...") {
+            continue;
+        }
+        ++shown;
+        EXPECT_NE(std::find(printed.begin(), printed.end(), line->substr(2)), printed.end())
+            << *line;
+    }
+    EXPECT_GT(shown, 0);
+}
+
+TEST_F(BatchRun, ExitStatusZeroWithoutMessages) {
+    const RunResult result = Run(kC, {"cell", "0", "amount", "1", "clear-table", "table"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(SplitLines(result.out).size(), 100U);
+}
+
+TEST_F(BatchRun, AFailedWriteOfStandardOutputIsNoSuccess) {
+    if (!fs::exists("/dev/full")) {
+        GTEST_SKIP() << "this machine has no /dev/full to fail a write";
+    }
+    RunOptions options;
+    options.locale = kUs;
+    options.args = {"pv"};
+    options.stdout_path = "/dev/full";
+    const RunResult result = RunProgram(KORVELINE_BATCH_PROGRAM, options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err.rfind("korveline-batch: cannot write standard output: ", 0), 0U)
+        << result.err;
+}
+
+}  // namespace
+}  // namespace korveline::batch::testing

@@ -1,0 +1,92 @@
+#include "batch/escape.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "numtext/utf.h"
+
+namespace korveline::batch {
+namespace {
+
+// Readable failure output for UTF-16 texts.
+std::string Shown(const std::optional<std::u16string>& text) {
+    return text ? "\"" + EscapeText(*text) + "\"" : "nothing";
+}
+
+TEST(Escape, TextAndEscapedFormMapBothWays) {
+    struct Case {
+        std::u16string text;
+        std::string escaped;
+    };
+
+    using std::string_literals::operator""s;
+    const Case cases[] = {
+        {u"", ""},
+        {u"12.5", "12.5"},
+        {u"a\tb", R"(a\tb)"},
+        {u"a\nb\r", R"(a\nb\r)"},
+        {u"C:\\x\\", R"(C:\\x\\)"},
+        {u"\0"s, R"(\0)"},
+        {u"\0\0"
+         u"12"s,
+         R"(\0\012)"},
+        {u"\x01\x1A\x1F", R"(\u0001\u001A\u001F)"},
+        {u"\x7F", "\x7F"},
+        {u"\xD800z", R"(\uD800z)"},
+        {u"z\xDFFF", R"(z\uDFFF)"},
+        {u"\xDC00\xD800", R"(\uDC00\uD800)"},
+        {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},
+        {u"1\u202F234,00 \u20AC",
+         "1\xE2\x80\xAF"
+         "234,00 \xE2\x82\xAC"},
+        {u"\\t", R"(\\t)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        EXPECT_EQ(EscapeText(c.text), c.escaped);
+        const std::optional<std::u16string> back = UnescapeText(c.escaped);
+        EXPECT_EQ(back, c.text) << Shown(back);
+    }
+}
+
+TEST(Escape, ReadsLenientFormsOfArguments) {
+    struct Case {
+        std::string argument;
+        std::u16string text;
+    };
+
+    const Case cases[] = {
+        {R"(\u001a)", u"\x1A"},
+        {R"(\u0041\u00e9)", u"A\u00E9"},
+        {R"(\ud83d\uDE00)", u"\xD83D\xDE00"},
+        {"\xFF"
+         "a",
+         u"\uFFFD"
+         u"a"},
+        {"\xE2\x82", u"\uFFFD"},
+        {"\xE2\x82\\t", u"\uFFFD\t"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.argument);
+        const std::optional<std::u16string> text = UnescapeText(c.argument);
+        EXPECT_EQ(text, c.text) << Shown(text);
+    }
+}
+
+TEST(Escape, RefusesBackslashesThatStartNoEscape) {
+    const std::string_view cases[] = {
+        R"(\)",    R"(end\)",   R"(x\q)",    R"(\N)",   R"(\u)",
+        R"(\u12)", R"(\u12g4)", R"(\U0041)", R"(\x41)", R"(\ )",
+    };
+    for (const std::string_view argument : cases) {
+        SCOPED_TRACE(argument);
+        const std::optional<std::u16string> text = UnescapeText(argument);
+        EXPECT_FALSE(text.has_value()) << Shown(text);
+    }
+}
+
+}  // namespace
+}  // namespace korveline::batch

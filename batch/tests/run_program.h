@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korveline::batch::testing {
+
+/// How to start korveline-batch for one test.
+struct RunOptions {
+    std::string locale;             ///< LC_ALL for the child
+    std::vector<std::string> args;  ///< the arguments after the program name
+    std::string input;              ///< standard input, then end of file
+    bool merge_stderr = false;      ///< standard error into the standard output pipe
+    std::string stdout_path;        ///< when set, standard output goes to this file
+};
+
+/// What the program did.
+struct RunResult {
+    std::string out;  ///< standard output (with merge_stderr: both, in order)
+    std::string err;  ///< standard error
+    int status = -1;  ///< the exit status; 128 + the signal when a signal ended it
+};
+
+/// Runs the built program `program` as a user would, with the test's environment plus
+/// LC_ALL, and waits for it. Fails the running test (and gives status -1) when the
+/// program cannot be started.
+RunResult RunProgram(const std::string& program, const RunOptions& options);
+
+/// Splits `text` into lines at each line feed; a final line feed ends the last line.
+std::vector<std::string> SplitLines(const std::string& text);
+
+}  // namespace korveline::batch::testing
