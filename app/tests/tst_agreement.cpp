@@ -1,0 +1,201 @@
+// The window and korveline-batch agree line for line: the same commands, given to the real
+// TForm1 through its menu actions, button and dialogs and to a batch session, leave the
+// same results log, the same messages and the same table, under several regional settings.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/controls.h"
+#include "app/message_box.h"
+#include "app/qt_text.h"
+#include "app/uMain.h"
+#include "batch/batch_session.h"
+#include "numtext/format_settings.h"
+#include "table/cell_table.h"
+
+using korveline::app::FileDialog;
+using korveline::app::FromQString;
+using korveline::app::ToQString;
+using korveline::app::TForm1;
+namespace batch = korveline::batch;
+namespace numtext = korveline::numtext;
+
+namespace {
+
+numtext::TFormatSettings Settings(const QString& name) {
+    numtext::TFormatSettings fs;
+    if (name == QLatin1String("en_US")) {
+        fs = {u'.', u',', u"$", 0, 1, 2};
+    } else if (name == QLatin1String("de_DE")) {
+        fs = {u',', u'.', u"€", 3, 8, 2};
+    } else if (name == QLatin1String("fr_FR")) {
+        fs = {u',', u'\u202f', u"€", 3, 8, 2};
+    } else {  // C.UTF-8
+        fs = {u'.', u'\0', u"", 0, 0, 0};
+    }
+    return fs;
+}
+
+// A scenario in korveline-batch's own words; "@" in an argument stands for the test's
+// temporary folder.
+using Script = std::vector<std::string>;
+
+}  // namespace
+
+class AgreementTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void sameResults_data();
+    void sameResults();
+};
+
+void AgreementTest::sameResults_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<std::vector<std::string>>("script");
+
+    const std::vector<std::pair<const char*, Script>> scripts = {
+        {"ten per cent",
+         {"cell", "0", "amount", "-100", "cell", "1", "amount", "110", "pv", "rr"}},
+        {"annuity",
+         {"cell", "0", "amount", "-100", "cell", "1", "amount", "30", "select", "1", "count",
+          "5", "repeat", "rr", "pv", "table"}},
+        {"fractional time", {"cell", "0", "amount", "-100", "cell", "1", "time", "0,5", "cell",
+                             "1", "time", "0.5", "cell", "1", "amount", "110", "rr", "pv"}},
+        {"bad cells",
+         {"cell", "0", "amount", "5", "cell", "2", "time", "abc", "cell", "2", "amount", "x",
+          "pv", "rr", "cell", "0", "time", "\\0", "cell", "2", "amount", "", "rr"}},
+        {"faults",
+         {"cell", "0", "time", "-3000", "cell", "0", "amount", "1", "pv", "clear-memo",
+          "cell", "0", "time", "0", "cell", "0", "amount", "-100", "cell", "1", "time",
+          "0.5", "cell", "1", "amount", "10", "rr", "cell", "1", "amount", "<b>1</b>", "rr"}},
+        {"files",
+         {"cell", "3", "amount", "100", "cell", "7", "amount", "-50.5", "save", "@/f.tsv",
+          "clear-table", "load", "@/f.tsv", "pv", "load", "@/missing.tsv", "save",
+          "@/no/such/folder/f.tsv", "table"}},
+        {"repeat to the end",
+         {"cell", "97", "time", "7.0", "cell", "97", "amount", "-1", "select", "97", "count",
+          "2147483647", "repeat", "count", "abc", "select", "0", "repeat", "table", "rr"}},
+    };
+    for (const char* locale : {"en_US", "de_DE", "fr_FR", "C"}) {
+        for (const auto& [name, script] : scripts) {
+            QTest::addRow("%s %s", locale, name) << QString::fromLatin1(locale) << script;
+        }
+    }
+}
+
+void AgreementTest::sameResults() {
+    QFETCH(QString, locale);
+    QFETCH(std::vector<std::string>, script);
+    const numtext::TFormatSettings settings = Settings(locale);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (std::string& word : script) {
+        if (!word.empty() && word[0] == '@') {
+            word = dir.path().toStdString() + word.substr(1);
+        }
+    }
+    std::vector<std::string_view> words(script.begin(), script.end());
+    const batch::Request request = batch::ParseArguments(words);
+    QCOMPARE(request.kind, batch::Request::Kind::kRun);
+
+    // The batch session.
+    batch::Transcript transcript;
+    {
+        batch::Session session(settings, transcript);
+        for (const batch::Command& command : request.commands) {
+            session.Run(command);
+        }
+    }
+
+    // The window, driven by a user's actions.
+    QStringList messages;
+    korveline::app::SetMessageBoxHook(
+        [&](std::u16string_view text) { messages.append(ToQString(text)); });
+    std::u16string next_file;
+    FileDialog::SetExecuteHook([&](FileDialog& dialog) {
+        dialog.SetFileName(next_file);
+        return true;
+    });
+    std::vector<batch::Transcript::Row> window_rows;
+    {
+        TForm1 form(settings);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (const batch::Command& command : request.commands) {
+            using K = batch::CommandKind;
+            switch (command.kind) {
+                case K::kLoad:
+                    next_file = command.file_name;
+                    form.menLoad->trigger();
+                    break;
+                case K::kSave:
+                    next_file = command.file_name;
+                    form.menSave->trigger();
+                    break;
+                case K::kPresentValue:
+                    form.menPV->trigger();
+                    break;
+                case K::kRateOfReturn:
+                    form.menRR->trigger();
+                    break;
+                case K::kClearMemo:
+                    form.menClrMemo->trigger();
+                    break;
+                case K::kClearTable:
+                    form.menuClearTable->trigger();
+                    break;
+                case K::kSelect:
+                    form.StringGrid1->setCurrentCell(command.row, 0);
+                    break;
+                case K::kCount:
+                    form.ebRepeat->SetText(command.text);
+                    break;
+                case K::kRepeat:
+                    form.btRepeat->click();
+                    break;
+                case K::kCell:
+                    form.StringGrid1->SetCells(command.column, command.row, command.text);
+                    break;
+                case K::kTable:
+                    for (int row = 0; row < form.StringGrid1->RowCount(); ++row) {
+                        window_rows.push_back(
+                            {row, form.StringGrid1->Cells(0, row), form.StringGrid1->Cells(1, row)});
+                    }
+                    break;
+                case K::kLoadStandardInput:
+                    QFAIL("the scripts read no standard input");
+            }
+        }
+        const QString memo = form.Memo1->toPlainText();
+        const QStringList window_log =
+            memo.isEmpty() ? QStringList() : memo.split(QLatin1Char('\n'));
+        QStringList batch_log;
+        for (const std::u16string& line : transcript.log) {
+            batch_log.append(ToQString(line));
+        }
+        QCOMPARE(window_log, batch_log);
+    }
+    korveline::app::SetMessageBoxHook({});
+    FileDialog::SetExecuteHook({});
+
+    QStringList batch_messages;
+    for (const std::u16string& text : transcript.messages) {
+        batch_messages.append(ToQString(text));
+    }
+    QCOMPARE(messages, batch_messages);
+    QVERIFY(window_rows == transcript.rows);
+    QVERIFY(!transcript.log.empty() || !transcript.messages.empty());
+}
+
+QTEST_MAIN(AgreementTest)
+#include "tst_agreement.moc"
