@@ -25,6 +25,10 @@ BENCHMARK_CAPTURE(BM_ParseReal, amount, std::u16string_view(u"-1234.56"));
 BENCHMARK_CAPTURE(BM_ParseReal, time, std::u16string_view(u"110"));
 BENCHMARK_CAPTURE(BM_ParseReal, fraction, std::u16string_view(u"0.5"));
 BENCHMARK_CAPTURE(BM_ParseReal, exponent, std::u16string_view(u"1e3"));
+BENCHMARK_CAPTURE(BM_ParseReal, whole, std::u16string_view(u"7"));
+BENCHMARK_CAPTURE(BM_ParseReal, negative_whole, std::u16string_view(u"-100"));
+// Shortest text of a double: 17 digits, more than a double holds exactly.
+BENCHMARK_CAPTURE(BM_ParseReal, shortest_17_digits, std::u16string_view(u"0.30000000000000004"));
 BENCHMARK_CAPTURE(BM_ParseReal, long_digits, std::u16string_view(u"0.30000000000000004441"));
 
 void BM_ParseInt(benchmark::State& state) {

@@ -96,68 +96,21 @@ double Nearest(const Digits& d, std::int64_t exp10) {
     return value;
 }
 
-}  // namespace
-
-std::optional<double> ParseReal(std::u16string_view text, const TFormatSettings& fs) {
-    if (const std::size_t nul = text.find(u'\0'); nul != std::u16string_view::npos) {
-        text = text.substr(0, nul);
-    }
-    const char16_t* p = text.data();
-    const char16_t* const end = p + text.size();
-
-    while (p != end && *p == u' ') {
-        ++p;
-    }
-    bool negative = false;
-    if (p != end && (*p == u'+' || *p == u'-')) {
-        negative = *p == u'-';
-        ++p;
-        if (p != end && *p == u' ') {
-            return std::nullopt;
-        }
-    }
-
-    // The separator is looked for right after the integer digits, before an exponent
-    // letter, whatever character it is. Text ends at its first NUL, so a NUL separator
-    // never matches.
+// The value of a validated number by the range rules, from all of its digits: the
+// integer digits, then the fraction digits, each range only digits. Nothing when the
+// magnitude is above 1.7E308. Kept out of line: its digit buffer is large and the common
+// texts never need it.
+[[gnu::noinline]] std::optional<double> ValueOfDigits(const char16_t* integer_begin,
+                                                      const char16_t* integer_end,
+                                                      const char16_t* fraction_begin,
+                                                      const char16_t* fraction_end, int exponent,
+                                                      bool negative) {
     Digits digits;
-    bool consumed = false;
-    while (p != end && IsDigit(*p)) {
-        digits.Add(*p++, false);
-        consumed = true;
+    for (const char16_t* p = integer_begin; p != integer_end; ++p) {
+        digits.Add(*p, false);
     }
-    if (p != end && *p == fs.DecimalSeparator) {
-        ++p;
-        consumed = true;
-        while (p != end && IsDigit(*p)) {
-            digits.Add(*p++, true);
-        }
-    }
-    if (!consumed) {
-        return std::nullopt;
-    }
-
-    int exponent = 0;
-    if (p != end && (*p == u'E' || *p == u'e')) {
-        ++p;
-        bool exponent_negative = false;
-        if (p != end && (*p == u'+' || *p == u'-')) {
-            exponent_negative = *p == u'-';
-            ++p;
-        }
-        while (p != end && IsDigit(*p) && exponent < kExponentLimit) {
-            exponent = exponent * 10 + (*p++ - u'0');
-        }
-        if (exponent_negative) {
-            exponent = -exponent;
-        }
-    }
-
-    while (p != end && *p == u' ') {
-        ++p;
-    }
-    if (p != end) {
-        return std::nullopt;
+    for (const char16_t* p = fraction_begin; p != fraction_end; ++p) {
+        digits.Add(*p, true);
     }
 
     const double zero = negative ? -0.0 : 0.0;
@@ -190,6 +143,98 @@ std::optional<double> ParseReal(std::u16string_view text, const TFormatSettings&
     }
     const double magnitude = Nearest(digits, scale + 1 - digits.count);
     return negative ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+std::optional<double> ParseReal(std::u16string_view text, const TFormatSettings& fs) {
+    // One pass that stops at the end of the text or at its first NUL, whichever comes
+    // first: a NUL is none of the characters the steps below take, so every step stops
+    // at it and nothing after it is looked at.
+    const char16_t* p = text.data();
+    const char16_t* const end = p + text.size();
+    // No UTF-16 unit equals -1: a NUL separator matches nothing, not even the NUL that
+    // ends the text.
+    const std::int32_t separator =
+        fs.DecimalSeparator == u'\0' ? -1 : static_cast<std::int32_t>(fs.DecimalSeparator);
+
+    while (p != end && *p == u' ') {
+        ++p;
+    }
+    bool negative = false;
+    if (p != end && (*p == u'+' || *p == u'-')) {
+        negative = *p == u'-';
+        ++p;
+        if (p != end && *p == u' ') {
+            return std::nullopt;
+        }
+    }
+
+    // The digits go straight into an integer; it is exact while there are at most
+    // kMaxFastDigits digits in all (leading zeros included), and wraps harmlessly beyond,
+    // where the digits are read again by ValueOfDigits. The separator is looked for right
+    // after the integer digits, before an exponent letter, whatever character it is.
+    std::uint64_t mantissa = 0;
+    const char16_t* const integer_begin = p;
+    while (p != end && IsDigit(*p)) {
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - u'0');
+        ++p;
+    }
+    const char16_t* const integer_end = p;
+    const char16_t* fraction_begin = p;
+    if (p != end && *p == separator) {
+        fraction_begin = ++p;
+        while (p != end && IsDigit(*p)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - u'0');
+            ++p;
+        }
+    } else if (p == integer_begin) {
+        return std::nullopt;  // neither a digit nor the separator
+    }
+    const char16_t* const fraction_end = p;
+
+    int exponent = 0;
+    if (p != end && (*p == u'E' || *p == u'e')) {
+        ++p;
+        bool exponent_negative = false;
+        if (p != end && (*p == u'+' || *p == u'-')) {
+            exponent_negative = *p == u'-';
+            ++p;
+        }
+        while (p != end && IsDigit(*p) && exponent < kExponentLimit) {
+            exponent = exponent * 10 + (*p++ - u'0');
+        }
+        if (exponent_negative) {
+            exponent = -exponent;
+        }
+    }
+
+    while (p != end && *p == u' ') {
+        ++p;
+    }
+    if (p != end && *p != u'\0') {
+        return std::nullopt;
+    }
+
+    const std::int64_t fraction_digits = fraction_end - fraction_begin;
+    if ((integer_end - integer_begin) + fraction_digits <= kMaxFastDigits) {
+        if (mantissa == 0) {
+            return negative ? -0.0 : 0.0;
+        }
+        // As in Nearest, both factors are exact doubles, so the one rounding of the
+        // product or quotient gives the nearest double. The magnitude lies between 1E-22
+        // and 2^53 x 1E22, far inside the range: neither the 1.7E308 limit nor underflow
+        // applies, and no fault can arise.
+        const std::int64_t exp10 = exponent - fraction_digits;
+        if (mantissa <= kMaxExactInteger && exp10 >= -kMaxExactPower && exp10 <= kMaxExactPower) {
+            const auto value = static_cast<double>(static_cast<std::int64_t>(mantissa));
+            const double magnitude =
+                exp10 < 0 ? value / kExactPowers[-exp10] : value * kExactPowers[exp10];
+            return negative ? -magnitude : magnitude;
+        }
+    }
+    return ValueOfDigits(integer_begin, integer_end, fraction_begin, fraction_end, exponent,
+                         negative);
 }
 
 }  // namespace korveline::numtext

@@ -161,6 +161,40 @@ constexpr RealCase kRuleDetails[] = {
     {u"000000.000000", 0.0},
 };
 
+// Where the reading changes method: 19 digits in all, 2^53, powers of ten up to 22.
+constexpr RealCase kMethodBoundaries[] = {
+    {u"9007199254740992", 9007199254740992.0},
+    {u"9007199254740992e22", 9007199254740992e22},
+    {u"9007199254740993e22", 9007199254740993e22},
+    {u"9007199254740992e-22", 9007199254740992e-22},
+    {u"-9007199254740993e-22", -9007199254740993e-22},
+    {u"1e-22", 1e-22},
+    {u"1e-23", 1e-23},
+    {u"7e22", 7e22},
+    {u"7e23", 7e23},
+    {u"7.e23", 7e23},
+    {u"70e22", 7e23},
+    {u"0.7e24", 7e23},
+    {u"1234567890123456789", 1234567890123456789.0},
+    {u"12345678901234567891", 12345678901234567891.0},
+    {u"123456789.0123456789", 123456789.0123456789},
+    {u"18446744073709551617", 18446744073709551617.0},  // 2^64 + 1
+    {u"1844674407370955.1617", 1844674407370955.1617},
+    {u"0000000000000000001", 1.0},
+    {u"00000000000000000001", 1.0},
+    {u"000000000000000000000000000005e-1", 0.5},
+    {u"0.0000000000000000001", 1e-19},
+    {u".00000000000000000001", 1e-20},
+    {u"5000000000000000000000", 5e21},
+    {u"50000000000000000000000", 5e22},
+    {u"500000000000000000000000", 5e23},
+    {u"1.000000000000000000000", 1.0},
+    {u"-0000000000000000000000", -0.0},
+    {u"-0.000000000000000000000E-5", -0.0},
+    {u"-0.0e999", -0.0},
+    {u"-0.0e-9999", std::nullopt},  // reading stops at 999, a digit is left
+};
+
 class RealParseUnder : public testing::TestWithParam<TFormatSettings> {};
 
 TEST_P(RealParseUnder, RuleExamples) {
@@ -177,6 +211,133 @@ TEST_P(RealParseUnder, RuleDetails) {
         SCOPED_TRACE(testing::PrintToString(text));
         ExpectSame(ParseReal(text, GetParam()), c.expected);
     }
+}
+
+TEST_P(RealParseUnder, MethodBoundaries) {
+    for (const RealCase& c : kMethodBoundaries) {
+        const std::u16string text = Localize(c.text, GetParam());
+        SCOPED_TRACE(testing::PrintToString(text));
+        ExpectSame(ParseReal(text, GetParam()), c.expected);
+    }
+}
+
+// A plain reading of the rules, for the random texts below ('.' stands for the
+// separator): the form by a regular expression, the value from std::from_chars on the
+// same digits.
+std::optional<double> ReferenceParse(std::string_view text) {
+    text = text.substr(0, text.find('\0'));
+    static const std::regex kNumber(R"re( *([+-]?)(\d*)(\.(\d*))?(?:[eE]([+-]?)(\d*))? *)re");
+    std::match_results<std::string_view::const_iterator> m;
+    if (!std::regex_match(text.begin(), text.end(), m, kNumber)
+        || (m.length(2) == 0 && !m[3].matched)) {
+        return std::nullopt;
+    }
+    const std::string exponent_digits = m[6];
+    std::size_t used = 0;
+    int exponent = 0;
+    while (used < exponent_digits.size() && exponent < 500) {
+        exponent = exponent * 10 + (exponent_digits[used++] - '0');
+    }
+    if (used < exponent_digits.size()) {
+        return std::nullopt;
+    }
+    if (m[5] == "-") {
+        exponent = -exponent;
+    }
+    const bool negative = m[1] == "-";
+    std::string digits = m[2].str() + m[4].str();
+    long long exp10 = exponent - m.length(4);
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    while (!digits.empty() && digits.back() == '0') {
+        digits.pop_back();
+        ++exp10;
+    }
+    if (digits.empty()) {
+        return negative ? -0.0 : 0.0;
+    }
+    const long long scale = exp10 + static_cast<long long>(digits.size()) - 1;
+    if (scale > 308 || (scale == 308 && digits > "17")) {
+        return std::nullopt;
+    }
+    const std::string plain = digits + "e" + std::to_string(exp10);
+    double value = 0.0;
+    if (std::from_chars(plain.data(), plain.data() + plain.size(), value).ec != std::errc()) {
+        value = 0.0;  // underflow: overflow was ruled out above
+    }
+    return negative ? -value : value;
+}
+
+// Mostly number-like texts with some damage: digit runs around 19 digits, many zeros,
+// exponents near the 500 limit, NULs, blanks, separators and signs in odd places.
+std::string RandomNumberText(std::mt19937_64& random) {
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const int zero_percent = below(80);
+    const auto digits = [&](int max) {
+        std::string s(static_cast<std::size_t>(below(max + 1)), '0');
+        for (char& c : s) {
+            c = below(100) < zero_percent ? '0' : static_cast<char>('0' + below(10));
+        }
+        return s;
+    };
+    std::string text(static_cast<std::size_t>(below(4) == 0 ? below(3) : 0), ' ');
+    if (below(3) == 0) {
+        text += below(2) == 0 ? '-' : '+';
+    }
+    text += digits(below(8) == 0 ? 24 : 7);
+    if (below(2) == 0) {
+        text += '.';
+        text += digits(below(8) == 0 ? 24 : 7);
+    }
+    if (below(4) == 0) {
+        text += below(2) == 0 ? 'e' : 'E';
+        if (below(2) == 0) {
+            text += below(2) == 0 ? '-' : '+';
+        }
+        text += digits(below(6) == 0 ? 5 : 2);
+    }
+    text.append(static_cast<std::size_t>(below(4) == 0 ? below(3) : 0), ' ');
+    if (below(5) == 0) {
+        static constexpr std::string_view kDamage("0159 +-.,eEx\0"sv);
+        const char c = kDamage[static_cast<std::size_t>(below(static_cast<int>(kDamage.size())))];
+        const auto at = static_cast<std::size_t>(below(static_cast<int>(text.size()) + 1));
+        switch (below(3)) {
+            case 0:
+                text.insert(at, 1, c);
+                break;
+            case 1:
+                if (at < text.size()) {
+                    text[at] = c;
+                }
+                break;
+            default:
+                if (at < text.size()) {
+                    text.erase(at, 1);
+                }
+                break;
+        }
+    }
+    return text;
+}
+
+TEST_P(RealParseUnder, RandomTextsAgreeWithPlainReading) {
+    std::mt19937_64 random(20240612);
+    int values = 0;
+    int failures = 0;
+    for (int i = 0; i < 50000; ++i) {
+        const std::string text = RandomNumberText(random);
+        const std::optional<double> expected = ReferenceParse(text);
+        const std::optional<double> parsed =
+            ParseReal(Localize(FromUtf8(text), GetParam()), GetParam());
+        values += expected.has_value() ? 1 : 0;
+        const bool same = parsed.has_value() == expected.has_value()
+                          && (!parsed || Bits(*parsed) == Bits(*expected));
+        if (!same && ++failures <= 10) {
+            ADD_FAILURE() << testing::PrintToString(text) << " gives "
+                          << (parsed ? std::to_string(*parsed) : "nothing");
+        }
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_GT(values, 15000);  // the texts must reach the values, not only the rejections
 }
 
 // Every line holds a text and the bits of the double nearest to it. The sign of a zero
