@@ -34,12 +34,12 @@ fs::path BenchDir() {
 
 // Ten million lines of about 20 bytes: some 200 MB.
 fs::path TenMillionLines() {
-    const fs::path path = BenchDir() / "ten-million-lines.tsv";
+    const fs::path path = BenchDir() / "ten-million-lines-200mb.tsv";
     if (!fs::exists(path)) {
         std::ofstream out(path, std::ios::binary);
         std::string line;
         for (int i = 0; i < 10'000'000; ++i) {
-            line = std::to_string(i) + "\t-1234567.891011\t\r\n";
+            line = std::to_string(i) + "\t-12345.67\t\r\n";
             out << line;
         }
     }
@@ -60,13 +60,17 @@ fs::path OneLine(std::size_t bytes) {
 }
 
 fs::path Garbage(std::size_t bytes) {
-    const fs::path path = BenchDir() / ("garbage-" + std::to_string(bytes) + ".bin");
+    const fs::path path = BenchDir() / ("garbage-no-ctrl-z-" + std::to_string(bytes) + ".bin");
     if (!fs::exists(path)) {
         std::ofstream out(path, std::ios::binary);
         std::mt19937_64 random(42);
-        for (std::size_t i = 0; i < bytes; i += 8) {
-            const std::uint64_t word = random();
-            out.write(reinterpret_cast<const char*>(&word), 8);
+        // No Ctrl-Z: one at the start of a line would end the input early.
+        for (std::size_t i = 0; i < bytes; ++i) {
+            char byte = static_cast<char>(random());
+            if (byte == '\x1a') {
+                byte = 'Z';
+            }
+            out.put(byte);
         }
     }
     return path;

@@ -587,13 +587,18 @@ void LoadCashFlowFile(CellTable& table, std::u16string_view file_name,
     const std::string path = numtext::ToUtf8(file_name);
     std::uint64_t lines = 0;
     try {
-        Descriptor file(fs, OpenOrFail(fs, path, O_RDONLY));
+        // Non-blocking, so that a named pipe without a writer cannot hang the open; only a
+        // regular file is read (a pipe or a device such as /dev/zero may never end).
+        Descriptor file(fs, OpenOrFail(fs, path, O_RDONLY | O_NONBLOCK));
         FileStatus st{};
         if (fs.Fstat(file.Get(), &st) != 0) {
             FailWithErrno();
         }
         if (S_ISDIR(st.st_mode)) {
             Fail(EISDIR);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            Fail(EACCES);
         }
         lines = ReadLines(table, fs, file.Get());
         file.Close();

@@ -41,7 +41,8 @@ void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
 ///   loaded."
 /// No byte-order mark is recognised; NULs and blanks are kept. The file is read through a
 /// fixed buffer and closed on every path.
-/// Throws EInOutError (a folder as the file: "File access denied"); the rows written
+/// Only a regular file is read. Throws EInOutError (a folder, a pipe or a device as the
+/// file: "File access denied"); the rows written
 /// before a failure keep their new texts and no amount is emptied.
 void LoadCashFlowFile(CellTable& table, std::u16string_view file_name,
                       const ShowMessageFn& show_message, FileSystem& fs = RealFileSystem());
