@@ -17,12 +17,14 @@
 #include "numtext/format_text.h"
 #include "numtext/fp_env.h"
 #include "numtext/real_parse.h"
+#include "numtext/testing/example_settings.h"
 #include "table/memory_table.h"
 
 namespace {
 
 using korveline::calc::AddDiscountedFlow;
 using korveline::numtext::TFormatSettings;
+using korveline::numtext::testing::EnUsSettings;
 using korveline::table::CellTable;
 using korveline::table::kColAmount;
 using korveline::table::kColTime;
@@ -30,17 +32,6 @@ using korveline::table::MemoryTable;
 
 std::u16string Ascii(const std::string& text) {
     return std::u16string(text.begin(), text.end());
-}
-
-TFormatSettings Settings() {
-    TFormatSettings fs;
-    fs.DecimalSeparator = u'.';
-    fs.ThousandSeparator = u',';
-    fs.CurrencyString = u"$";
-    fs.CurrencyFormat = 0;
-    fs.NegCurrFormat = 1;
-    fs.CurrencyDecimals = 2;
-    return fs;
 }
 
 // 100 complete rows: an outlay at time 0, then returns with cents at times 1 to 99 (or
@@ -99,7 +90,7 @@ void KeepLine(std::u16string_view line) {
 
 void PresentValueBench(benchmark::State& state, bool fractional_times) {
     const MemoryTable table = FlowTable(fractional_times);
-    const TFormatSettings fs = Settings();
+    const TFormatSettings fs = EnUsSettings();
     const korveline::table::ShowMessageFn show_message = NoMessage;
     for (auto _ : state) {
         benchmark::DoNotOptimize(korveline::calc::PresentValue(table, 1.05, fs, show_message));
@@ -107,7 +98,7 @@ void PresentValueBench(benchmark::State& state, bool fractional_times) {
 }
 
 void PresentValueFloorBench(benchmark::State& state, bool fractional_times) {
-    const Flows flows = Parsed(FlowTable(fractional_times), Settings());
+    const Flows flows = Parsed(FlowTable(fractional_times), EnUsSettings());
     for (auto _ : state) {
         benchmark::DoNotOptimize(FloorPresentValue(flows, 1.05));
     }
@@ -154,7 +145,7 @@ private:
 
 void BM_RateOfReturn_60Iterations(benchmark::State& state) {
     const MemoryTable table = DivergingTable();
-    const TFormatSettings fs = Settings();
+    const TFormatSettings fs = EnUsSettings();
     const korveline::table::ShowMessageFn show_message = NoMessage;
     {
         const CountingTable counting(table);
@@ -173,7 +164,7 @@ void BM_RateOfReturn_60Iterations(benchmark::State& state) {
 }
 
 void BM_RateOfReturn_60Iterations_Floor(benchmark::State& state) {
-    const TFormatSettings fs = Settings();
+    const TFormatSettings fs = EnUsSettings();
     const Flows flows = Parsed(DivergingTable(), fs);
     const korveline::calc::AddLineFn add_line = KeepLine;
     for (auto _ : state) {
@@ -192,7 +183,7 @@ void BM_RateOfReturn_60Iterations_Floor(benchmark::State& state) {
 
 void BM_PresentValueTable(benchmark::State& state) {
     const MemoryTable table = FlowTable(false);
-    const TFormatSettings fs = Settings();
+    const TFormatSettings fs = EnUsSettings();
     const korveline::table::ShowMessageFn show_message = NoMessage;
     const korveline::calc::AddLineFn add_line = KeepLine;
     for (auto _ : state) {
@@ -201,7 +192,7 @@ void BM_PresentValueTable(benchmark::State& state) {
 }
 
 void BM_PresentValueTable_Floor(benchmark::State& state) {
-    const TFormatSettings fs = Settings();
+    const TFormatSettings fs = EnUsSettings();
     const Flows flows = Parsed(FlowTable(false), fs);
     const korveline::calc::AddLineFn add_line = KeepLine;
     for (auto _ : state) {

@@ -4,20 +4,12 @@
 #include "numtext/format_settings.h"
 #include "numtext/format_text.h"
 #include "numtext/real_text.h"
+#include "numtext/testing/example_settings.h"
 
 namespace {
 
 using korveline::numtext::TFormatSettings;
-
-// The en_US settings, built in code so that the machine's locale does not matter.
-TFormatSettings EnUsSettings() {
-    return TFormatSettings{.DecimalSeparator = u'.',
-                           .ThousandSeparator = u',',
-                           .CurrencyString = u"$",
-                           .CurrencyFormat = 0,
-                           .NegCurrFormat = 1,
-                           .CurrencyDecimals = 2};
-}
+using korveline::numtext::testing::EnUsSettings;
 
 // Values reach the texts as doubles widened to long double, as in the program.
 void BM_MoneyText(benchmark::State& state, double value) {

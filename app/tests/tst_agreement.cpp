@@ -19,29 +19,31 @@
 #include "app/uMain.h"
 #include "batch/batch_session.h"
 #include "numtext/format_settings.h"
+#include "numtext/testing/example_settings.h"
 #include "table/cell_table.h"
 
 using korveline::app::FileDialog;
 using korveline::app::FromQString;
-using korveline::app::ToQString;
 using korveline::app::TForm1;
+using korveline::app::ToQString;
 namespace batch = korveline::batch;
 namespace numtext = korveline::numtext;
 
 namespace {
 
 numtext::TFormatSettings Settings(const QString& name) {
-    numtext::TFormatSettings fs;
     if (name == QLatin1String("en_US")) {
-        fs = {u'.', u',', u"$", 0, 1, 2};
-    } else if (name == QLatin1String("de_DE")) {
-        fs = {u',', u'.', u"€", 3, 8, 2};
-    } else if (name == QLatin1String("fr_FR")) {
-        fs = {u',', u'\u202f', u"€", 3, 8, 2};
-    } else {  // C.UTF-8
-        fs = {u'.', u'\0', u"", 0, 0, 0};
+        return numtext::testing::EnUsSettings();
     }
-    return fs;
+    if (name == QLatin1String("de_DE")) {
+        return numtext::testing::DeDeSettings();
+    }
+    if (name == QLatin1String("fr_FR")) {  // as de_DE, but a narrow no-break space groups
+        numtext::TFormatSettings fs = numtext::testing::DeDeSettings();
+        fs.ThousandSeparator = u'\u202f';
+        return fs;
+    }
+    return {u'.', u'\0', u"", 0, 0, 0};  // C.UTF-8
 }
 
 // A scenario in korveline-batch's own words; "@" in an argument stands for the test's
@@ -63,27 +65,27 @@ void AgreementTest::sameResults_data() {
     QTest::addColumn<std::vector<std::string>>("script");
 
     const std::vector<std::pair<const char*, Script>> scripts = {
-        {"ten per cent",
-         {"cell", "0", "amount", "-100", "cell", "1", "amount", "110", "pv", "rr"}},
+        {"ten per cent", {"cell", "0", "amount", "-100", "cell", "1", "amount", "110", "pv", "rr"}},
         {"annuity",
-         {"cell", "0", "amount", "-100", "cell", "1", "amount", "30", "select", "1", "count",
-          "5", "repeat", "rr", "pv", "table"}},
-        {"fractional time", {"cell", "0", "amount", "-100", "cell", "1", "time", "0,5", "cell",
-                             "1", "time", "0.5", "cell", "1", "amount", "110", "rr", "pv"}},
+         {"cell", "0", "amount", "-100", "cell", "1", "amount", "30", "select", "1", "count", "5",
+          "repeat", "rr", "pv", "table"}},
+        {"fractional time",
+         {"cell", "0", "amount", "-100", "cell", "1", "time", "0,5", "cell", "1", "time", "0.5",
+          "cell", "1", "amount", "110", "rr", "pv"}},
         {"bad cells",
-         {"cell", "0", "amount", "5", "cell", "2", "time", "abc", "cell", "2", "amount", "x",
-          "pv", "rr", "cell", "0", "time", "\\0", "cell", "2", "amount", "", "rr"}},
-        {"faults",
-         {"cell", "0", "time", "-3000", "cell", "0", "amount", "1", "pv", "clear-memo",
-          "cell", "0", "time", "0", "cell", "0", "amount", "-100", "cell", "1", "time",
-          "0.5", "cell", "1", "amount", "10", "rr", "cell", "1", "amount", "<b>1</b>", "rr"}},
+         {"cell", "0",  "amount", "5", "cell", "2",   "time", "abc", "cell",   "2", "amount", "x",
+          "pv",   "rr", "cell",   "0", "time", "\\0", "cell", "2",   "amount", "",  "rr"}},
+        {"faults", {"cell",   "0",          "time", "-3000", "cell", "0",      "amount",   "1",
+                    "pv",     "clear-memo", "cell", "0",     "time", "0",      "cell",     "0",
+                    "amount", "-100",       "cell", "1",     "time", "0.5",    "cell",     "1",
+                    "amount", "10",         "rr",   "cell",  "1",    "amount", "<b>1</b>", "rr"}},
         {"files",
          {"cell", "3", "amount", "100", "cell", "7", "amount", "-50.5", "save", "@/f.tsv",
           "clear-table", "load", "@/f.tsv", "pv", "load", "@/missing.tsv", "save",
           "@/no/such/folder/f.tsv", "table"}},
-        {"repeat to the end",
-         {"cell", "97", "time", "7.0", "cell", "97", "amount", "-1", "select", "97", "count",
-          "2147483647", "repeat", "count", "abc", "select", "0", "repeat", "table", "rr"}},
+        {"repeat to the end", {"cell", "97",     "time", "7.0",    "cell",       "97",     "amount",
+                               "-1",   "select", "97",   "count",  "2147483647", "repeat", "count",
+                               "abc",  "select", "0",    "repeat", "table",      "rr"}},
     };
     for (const char* locale : {"en_US", "de_DE", "fr_FR", "C"}) {
         for (const auto& [name, script] : scripts) {
@@ -168,8 +170,8 @@ void AgreementTest::sameResults() {
                     break;
                 case K::kTable:
                     for (int row = 0; row < form.StringGrid1->RowCount(); ++row) {
-                        window_rows.push_back(
-                            {row, form.StringGrid1->Cells(0, row), form.StringGrid1->Cells(1, row)});
+                        window_rows.push_back({row, form.StringGrid1->Cells(0, row),
+                                               form.StringGrid1->Cells(1, row)});
                     }
                     break;
                 case K::kLoadStandardInput:

@@ -35,6 +35,7 @@
 #include "app/qt_text.h"
 #include "app/uMain.h"
 #include "numtext/display_text.h"
+#include "numtext/testing/example_settings.h"
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
 #include "table/file_error.h"
@@ -49,19 +50,6 @@ namespace numtext = korveline::numtext;
 namespace table = korveline::table;
 
 namespace {
-
-// en_US as the program reads it, built in code so that the results do not depend on the
-// machine's locale.
-numtext::TFormatSettings EnUs() {
-    numtext::TFormatSettings settings;
-    settings.DecimalSeparator = u'.';
-    settings.ThousandSeparator = u',';
-    settings.CurrencyString = u"$";
-    settings.CurrencyFormat = 0;
-    settings.NegCurrFormat = 1;
-    settings.CurrencyDecimals = 2;
-    return settings;
-}
 
 // One showing of a file dialog as the test saw it.
 struct DialogShowing {
@@ -181,7 +169,7 @@ void Form1Test::init() {
     });
     modal_watch_.start();
 
-    form_ = std::make_unique<TForm1>(EnUs());
+    form_ = std::make_unique<TForm1>(numtext::testing::EnUsSettings());
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
 }

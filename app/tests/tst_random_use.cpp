@@ -41,6 +41,7 @@
 #include "app/uMain.h"
 #include "calc/commands.h"
 #include "numtext/format_settings.h"
+#include "numtext/testing/example_settings.h"
 #include "table/cash_flow_file.h"
 #include "table/memory_table.h"
 #include "table/repeat_fill.h"
@@ -62,22 +63,23 @@ const QString kFilter = QStringLiteral("tab separated values|*.tsv");
 
 // Regional settings, built in code so that nothing depends on the machine's locale.
 numtext::TFormatSettings Settings(int kind) {
-    numtext::TFormatSettings fs;
     switch (kind) {
-        case 0:  // as en_US
-            fs = {u'.', u',', u"$", 0, 1, 2};
-            break;
-        case 1:  // as de_DE
-            fs = {u',', u'.', u"\u20AC", 3, 8, 2};
-            break;
-        case 2:  // separators no locale uses, so a hard-coded one shows
-            fs = {u'?', u'~', u"CHF", 2, 14, 3};
-            break;
+        case 0:
+            return numtext::testing::EnUsSettings();
+        case 1:
+            return numtext::testing::DeDeSettings();
+        case 2: {
+            // Odd separators, and a symbol, layouts and decimals unlike the others' too.
+            numtext::TFormatSettings fs = numtext::testing::OddSettings();
+            fs.CurrencyString = u"CHF";
+            fs.CurrencyFormat = 2;
+            fs.NegCurrFormat = 14;
+            fs.CurrencyDecimals = 3;
+            return fs;
+        }
         default:  // a locale without a decimal separator or grouping
-            fs = {u'\0', u'\0', u"", 1, 5, 0};
-            break;
+            return {u'\0', u'\0', u"", 1, 5, 0};
     }
-    return fs;
 }
 
 // Portable across standard libraries: the distributions of <random> are not.
@@ -192,6 +194,21 @@ private:
     QString MoveSelection();
     QString PresentValue();
     QString RateOfReturn();
+
+    // What a calculation gave: the outcome counted, and whether the window may give it.
+    struct Outcome {
+        QString name;
+        bool allowed;
+    };
+
+    using CalcCommand = void (*)(const table::CellTable&, const numtext::TFormatSettings&,
+                                 const table::ShowMessageFn&, const calc::AddLineFn&);
+
+    // A calculation chosen from the Calculate menu, against the core on a copy of the table:
+    // `outcome_of` judges the numbers of new log lines and message boxes.
+    QString Calculate(const QString& name, QAction* action, CalcCommand command,
+                      const std::function<Outcome(qsizetype, qsizetype)>& outcome_of);
+
     QString ClearMemo();
     QString ClearTable();
     QString Repeat();
@@ -905,47 +922,39 @@ QLineEdit* RandomSession::OpenEditor() const {
 }
 
 QString RandomSession::PresentValue() {
-    Note(QStringLiteral("Present Value"));
-    table::MemoryTable copy = Copy();
-    QStringList core_lines;
-    const QStringList core_boxes = RunCore([&](const table::ShowMessageFn& show) {
-        calc::PresentValueTable(
-            copy, fs_, show, [&](std::u16string_view line) { core_lines.append(ToQString(line)); });
-    });
-    if (QString failure = Choose(form_.menPV, form_.menCalc); !failure.isEmpty()) {
-        return failure;
-    }
-    const QStringList boxes = TakeBoxes();
-    const QString memo = form_.Memo1->toPlainText();
-    if (!memo.startsWith(memo_before_)) {
-        return QStringLiteral("the lines already in the log changed");
-    }
-    const QStringList lines =
-        LinesOf(memo_before_.isEmpty() ? memo : memo.mid(memo_before_.size() + 1));
-    const bool whole = lines.size() == kCommandLines && boxes.isEmpty();
-    const bool cut = lines.size() < kCommandLines && boxes.size() == 1;
-    Count(whole             ? QStringLiteral("Present Value: 31 lines")
-          : lines.isEmpty() ? QStringLiteral("Present Value: a box")
-                            : QStringLiteral("Present Value: some lines and a box"));
-    if (!whole && !cut) {
-        return QStringLiteral("%1 lines and the boxes %2").arg(lines.size()).arg(Shown(boxes));
-    }
-    if (lines != core_lines || boxes != core_boxes) {
-        return QStringLiteral("lines %1 and boxes %2; the core gives %3 and %4")
-            .arg(Shown(lines), Shown(boxes), Shown(core_lines), Shown(core_boxes));
-    }
-    return CheckUnchanged({.memo_same = false, .selection_same = true});
+    return Calculate(QStringLiteral("Present Value"), form_.menPV, calc::PresentValueTable,
+                     [](qsizetype lines, qsizetype boxes) -> Outcome {
+                         const bool whole = lines == kCommandLines && boxes == 0;
+                         const bool cut = lines < kCommandLines && boxes == 1;
+                         return {whole ? QStringLiteral("Present Value: 31 lines")
+                                 : lines == 0
+                                     ? QStringLiteral("Present Value: a box")
+                                     : QStringLiteral("Present Value: some lines and a box"),
+                                 whole || cut};
+                     });
 }
 
 QString RandomSession::RateOfReturn() {
-    Note(QStringLiteral("Rate of Return"));
+    return Calculate(QStringLiteral("Rate of Return"), form_.menRR, calc::RateOfReturn,
+                     [](qsizetype lines, qsizetype boxes) -> Outcome {
+                         const bool line = lines == 1 && boxes == 0;
+                         const bool box = lines == 0 && boxes == 1;
+                         return {line ? QStringLiteral("Rate of Return: a line")
+                                      : QStringLiteral("Rate of Return: a box"),
+                                 line || box};
+                     });
+}
+
+QString RandomSession::Calculate(const QString& name, QAction* action, CalcCommand command,
+                                 const std::function<Outcome(qsizetype, qsizetype)>& outcome_of) {
+    Note(name);
     table::MemoryTable copy = Copy();
     QStringList core_lines;
     const QStringList core_boxes = RunCore([&](const table::ShowMessageFn& show) {
-        calc::RateOfReturn(copy, fs_, show,
-                           [&](std::u16string_view line) { core_lines.append(ToQString(line)); });
+        command(copy, fs_, show,
+                [&](std::u16string_view line) { core_lines.append(ToQString(line)); });
     });
-    if (QString failure = Choose(form_.menRR, form_.menCalc); !failure.isEmpty()) {
+    if (QString failure = Choose(action, form_.menCalc); !failure.isEmpty()) {
         return failure;
     }
     const QStringList boxes = TakeBoxes();
@@ -955,11 +964,9 @@ QString RandomSession::RateOfReturn() {
     }
     const QStringList lines =
         LinesOf(memo_before_.isEmpty() ? memo : memo.mid(memo_before_.size() + 1));
-    const bool line = lines.size() == 1 && boxes.isEmpty();
-    const bool box = lines.isEmpty() && boxes.size() == 1;
-    Count(line ? QStringLiteral("Rate of Return: a line")
-               : QStringLiteral("Rate of Return: a box"));
-    if (!line && !box) {
+    const Outcome outcome = outcome_of(lines.size(), boxes.size());
+    Count(outcome.name);
+    if (!outcome.allowed) {
         return QStringLiteral("%1 lines and the boxes %2").arg(lines.size()).arg(Shown(boxes));
     }
     if (lines != core_lines || boxes != core_boxes) {

@@ -7,19 +7,16 @@
 #include "batch/batch_session.h"
 #include "batch/escape.h"
 #include "numtext/format_settings.h"
+#include "numtext/testing/example_settings.h"
 
 namespace korveline::batch {
 namespace {
 
-// Settings made in code: a decimal comma and a symbol after the number.
-numtext::TFormatSettings CommaSettings() {
-    numtext::TFormatSettings fs;
-    fs.DecimalSeparator = u',';
-    fs.ThousandSeparator = u'.';
+// DeDeSettings() (a decimal comma and a symbol after the number) with an ASCII symbol, so
+// that the expected log lines stay ASCII.
+numtext::TFormatSettings EurSettings() {
+    numtext::TFormatSettings fs = numtext::testing::DeDeSettings();
     fs.CurrencyString = u"EUR";
-    fs.CurrencyFormat = 3;
-    fs.NegCurrFormat = 8;
-    fs.CurrencyDecimals = 2;
     return fs;
 }
 
@@ -42,7 +39,7 @@ SessionRun RunSession(const std::vector<std::string_view>& args) {
     SessionRun run;
     const Request request = ParseArguments(args);
     EXPECT_EQ(request.kind, Request::Kind::kRun) << request.error;
-    Session session(CommaSettings(), run.transcript);
+    Session session(EurSettings(), run.transcript);
     for (const Command& command : request.commands) {
         session.Run(command);
     }

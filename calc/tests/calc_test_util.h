@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "numtext/format_settings.h"
 #include "numtext/fp_env.h"
 #include "table/memory_table.h"
 
@@ -26,30 +25,6 @@ inline table::MemoryTable TableOf(const std::vector<Row>& rows, int first_row = 
         ++index;
     }
     return table;
-}
-
-/// Full stop, comma grouping, "$" in front, "-$1.00" for negatives, 2 decimals.
-inline numtext::TFormatSettings PointSettings() {
-    numtext::TFormatSettings fs;
-    fs.DecimalSeparator = u'.';
-    fs.ThousandSeparator = u',';
-    fs.CurrencyString = u"$";
-    fs.CurrencyFormat = 0;
-    fs.NegCurrFormat = 1;
-    fs.CurrencyDecimals = 2;
-    return fs;
-}
-
-/// Comma decimal, full stop grouping, "1.234,50 €", "-1.234,50 €", 2 decimals.
-inline numtext::TFormatSettings CommaSettings() {
-    numtext::TFormatSettings fs;
-    fs.DecimalSeparator = u',';
-    fs.ThousandSeparator = u'.';
-    fs.CurrencyString = u"€";
-    fs.CurrencyFormat = 3;
-    fs.NegCurrFormat = 8;
-    fs.CurrencyDecimals = 2;
-    return fs;
 }
 
 /// Which floating-point fault a call ended with.

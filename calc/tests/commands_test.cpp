@@ -11,11 +11,14 @@
 #include "calc/present_value.h"
 #include "calc/secant.h"
 #include "calc/tests/calc_test_util.h"
+#include "numtext/testing/example_settings.h"
 
 namespace korveline::calc {
 namespace {
 
 using namespace std::string_view_literals;
+using numtext::testing::DeDeSettings;
+using numtext::testing::EnUsSettings;
 using test::Fault;
 using test::FaultName;
 using test::FaultOf;
@@ -66,7 +69,7 @@ std::vector<std::u16string_view> Repeated(std::u16string_view value, int count) 
 // Money with 17 decimals and no currency string: the growth factor x itself, to the last
 // bit, when the table holds amount 1 at time -1.
 numtext::TFormatSettings GrowthFactorSettings() {
-    numtext::TFormatSettings fs = test::PointSettings();
+    numtext::TFormatSettings fs = EnUsSettings();
     fs.CurrencyString.clear();
     fs.CurrencyFormat = 0;
     fs.CurrencyDecimals = 17;
@@ -84,15 +87,10 @@ struct PvTableCase {
 
 TEST(PresentValueTable, Lines) {
     const PvTableCase cases[] = {
-        {"no complete rows",
-         {},
-         test::PointSettings(),
-         PvLines(Repeated(u"$0.00", 31)),
-         {},
-         Fault::kNone},
+        {"no complete rows", {}, EnUsSettings(), PvLines(Repeated(u"$0.00", 31)), {}, Fault::kNone},
         {"flows -100 at 0 and 110 at 1",
          {{u"0", u"-100"}, {u"1", u"110"}},
-         test::PointSettings(),
+         EnUsSettings(),
          PvLines({u"$10.00",  u"$8.91",   u"$7.84",   u"$6.80",   u"$5.77",   u"$4.76",
                   u"$3.77",   u"$2.80",   u"$1.85",   u"$0.92",   u"$0.00",   u"-$0.90",
                   u"-$1.79",  u"-$2.65",  u"-$3.51",  u"-$4.35",  u"-$5.17",  u"-$5.98",
@@ -103,7 +101,7 @@ TEST(PresentValueTable, Lines) {
          Fault::kNone},
         {"comma decimal currency",
          {{u"0", u"-100000"}, {u"1", u"110000,00"}},
-         test::CommaSettings(),
+         DeDeSettings(),
          PvLines({u"10.000,00 €",  u"8.910,89 €",   u"7.843,14 €",   u"6.796,12 €",
                   u"5.769,23 €",   u"4.761,90 €",   u"3.773,58 €",   u"2.803,74 €",
                   u"1.851,85 €",   u"917,43 €",     u"0,00 €",       u"-900,90 €",
@@ -133,25 +131,25 @@ TEST(PresentValueTable, Lines) {
          Fault::kNone},
         {"unused squares do not overflow",
          {{u"-40000", u"0"}},
-         test::PointSettings(),
+         EnUsSettings(),
          PvLines(Repeated(u"$0.00", 31)),
          {},
          Fault::kNone},
         {"overflow at 1 %: the line for 0 % stays",
          {{u"2147483647", u"1"}},
-         test::PointSettings(),
+         EnUsSettings(),
          PvLines({u"$1.00"}),
          {},
          Fault::kOverflow},
         {"bad cell: one message, no line",
          {{u"0", u"1"}, {u"1", u"2,5"}},
-         test::PointSettings(),
+         EnUsSettings(),
          {kEarlier},
          {u"amount 2,5 in row 1 is no good."},
          Fault::kNone},
         {"overflow at 0 %: no line",
          {{u"0", u"1E308"}, {u"0", u"1E308"}},
-         test::PointSettings(),
+         EnUsSettings(),
          {kEarlier},
          {},
          Fault::kOverflow},
@@ -167,8 +165,7 @@ TEST(PresentValueTable, Lines) {
 
 TEST(PresentValueTable, OverflowAt27PercentKeeps27Lines) {
     // 1.26^3000 is about 1.3e301, 1.27^3000 beyond the double range.
-    const Outcome outcome =
-        RunCommand(PresentValueTable, {{u"-3000", u"1"}}, test::PointSettings());
+    const Outcome outcome = RunCommand(PresentValueTable, {{u"-3000", u"1"}}, EnUsSettings());
     EXPECT_STREQ(FaultName(outcome.fault), FaultName(Fault::kOverflow));
     ASSERT_EQ(outcome.log.size(), 1u + 27u);
     EXPECT_EQ(outcome.log[0], kEarlier);
@@ -188,8 +185,8 @@ TEST(PresentValueTable, RunningTwiceAppends62Lines) {
     Lines log;
     const auto add_line = [&](std::u16string_view line) { log.emplace_back(line); };
     const auto show_message = [](std::u16string_view) { FAIL() << "no message expected"; };
-    PresentValueTable(table, test::PointSettings(), show_message, add_line);
-    PresentValueTable(table, test::PointSettings(), show_message, add_line);
+    PresentValueTable(table, EnUsSettings(), show_message, add_line);
+    PresentValueTable(table, EnUsSettings(), show_message, add_line);
     ASSERT_EQ(log.size(), 62u);
     EXPECT_EQ(Lines(log.begin(), log.begin() + 31), Lines(log.begin() + 31, log.end()));
     EXPECT_EQ(log[31], u"at 0 % PV is $10.00");
@@ -205,7 +202,7 @@ struct RrCase {
 };
 
 TEST(RateOfReturn, Lines) {
-    const numtext::TFormatSettings point = test::PointSettings();
+    const numtext::TFormatSettings point = EnUsSettings();
     const RrCase cases[] = {
         {"one step",
          {{u"0", u"-100"}, {u"1", u"110"}},
@@ -244,13 +241,13 @@ TEST(RateOfReturn, Lines) {
          Fault::kNone},
         {"comma decimal",
          {{u"0", u"-100,0"}, {u"10", u"50"}},
-         test::CommaSettings(),
+         DeDeSettings(),
          u"Rate of return is -6,70 % after 6 iterations",
          {},
          Fault::kNone},
         {"comma decimal, one step",
          {{u"0", u"-100"}, {u"1", u"110"}},
-         test::CommaSettings(),
+         DeDeSettings(),
          u"Rate of return is 10,00 % after 1 iterations",
          {},
          Fault::kNone},
@@ -425,7 +422,7 @@ TEST(Secant, Counter) {
             if (index == c.converging_evaluation) {
                 return std::optional<double>(0.005);
             }
-            return PresentValue(table, x, test::PointSettings(),
+            return PresentValue(table, x, EnUsSettings(),
                                 [](std::u16string_view) { FAIL() << "no message expected"; });
         });
         ASSERT_TRUE(result.has_value());

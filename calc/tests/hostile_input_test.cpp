@@ -26,6 +26,7 @@
 #include "calc/present_value.h"
 #include "calc/tests/calc_test_util.h"
 #include "numtext/fp_env.h"
+#include "numtext/testing/example_settings.h"
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
 #include "table/file_error.h"
@@ -37,6 +38,7 @@ namespace korveline::calc {
 namespace {
 
 using namespace std::literals;
+using numtext::testing::EnUsSettings;
 using table::kColAmount;
 using table::kColTime;
 using table::MemoryTable;
@@ -174,7 +176,7 @@ Outcome RunCommand(const Command& command, const table::CellTable& table) {
     Outcome outcome;
     try {
         command.run(
-            table, test::PointSettings(),
+            table, EnUsSettings(),
             [&](std::u16string_view text) { outcome.messages.emplace_back(text); },
             [&](std::u16string_view line) { outcome.lines.emplace_back(line); });
     } catch (const numtext::EMathError&) {
@@ -349,7 +351,7 @@ TEST(HostileInput, ControlCharactersThroughRepeat) {
                 expected[98] = {u"6", Around(unit)};
                 expected[99] = {u"7", Around(unit)};
             }
-            table::RepeatFill(table, u"10", test::PointSettings());
+            table::RepeatFill(table, u"10", EnUsSettings());
             EXPECT_EQ(Snap(table), expected);
         }
     }
@@ -411,7 +413,7 @@ TEST(HostileInput, MegabyteCellsThroughPresentValue) {
             std::vector<std::u16string> messages;
             // At growth factor 1 every term is its amount, whatever the time.
             const std::optional<double> pv =
-                PresentValue(table, 1.0, test::PointSettings(),
+                PresentValue(table, 1.0, EnUsSettings(),
                              [&](std::u16string_view text) { messages.emplace_back(text); });
             if (!c.value) {
                 EXPECT_FALSE(pv.has_value());
@@ -453,7 +455,7 @@ TEST(HostileInput, MegabyteCellsThroughSaveLoadAndRepeat) {
         repeated.SetCell(kColTime, 98, c.text);
         repeated.SetCell(kColAmount, 98, c.text);
         repeated.SetSelected(98);
-        table::RepeatFill(repeated, u"2147483647", test::PointSettings());
+        table::RepeatFill(repeated, u"2147483647", EnUsSettings());
         if (c.next_time.empty()) {
             EXPECT_EQ(repeated.Cells(kColTime, 99), u"99");
             EXPECT_EQ(repeated.Cells(kColAmount, 99), u"");
@@ -819,7 +821,7 @@ TEST(HostileInput, RepeatAtTheLastRowsWithTheLargestCounts) {
         if (c.writes_last_row) {
             expected[99] = {u"99.5", u"y"};
         }
-        table::RepeatFill(table, c.count, test::PointSettings());
+        table::RepeatFill(table, c.count, EnUsSettings());
         EXPECT_EQ(Snap(table), expected);
         EXPECT_EQ(table.Selected(), c.selected);
     }

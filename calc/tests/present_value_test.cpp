@@ -12,12 +12,15 @@
 
 #include "calc/tests/calc_test_util.h"
 #include "numtext/real_parse.h"
+#include "numtext/testing/example_settings.h"
 #include "table/table_ops.h"
 
 namespace korveline::calc {
 namespace {
 
 using namespace std::string_view_literals;
+using numtext::testing::DeDeSettings;
+using numtext::testing::EnUsSettings;
 using test::Fault;
 using test::FaultName;
 using test::FaultOf;
@@ -159,7 +162,7 @@ struct Evaluation {
 };
 
 Evaluation Evaluate(const table::CellTable& table, double x,
-                    const numtext::TFormatSettings& fs = test::PointSettings()) {
+                    const numtext::TFormatSettings& fs = EnUsSettings()) {
     Evaluation evaluation;
     evaluation.value = PresentValue(
         table, x, fs, [&](std::u16string_view text) { evaluation.messages.emplace_back(text); });
@@ -219,7 +222,7 @@ TEST(PresentValue, Values) {
 TEST(PresentValue, NumericModelDiffersFromPlainDoubles) {
     // The two sum cases above tell the numeric model apart: plain double addition gives
     // 1 + 2^-52 for the first, a sum kept with a 64-bit significand gives it for the second.
-    const numtext::TFormatSettings fs = test::PointSettings();
+    const numtext::TFormatSettings fs = EnUsSettings();
     volatile double one = 1;
     volatile double small = 0x1.0000008p-53;  // 2^-53 + 2^-78
     volatile double quarter = 0x1p-54;
@@ -246,7 +249,7 @@ TEST(PresentValue, NearZeroAtTheRate) {
 
 TEST(PresentValue, CommaSettings) {
     const Evaluation evaluation =
-        Evaluate(TableOf({{u"0,5", u"1,5"}, {u" 1 ", u"-0,25E1"}}), 4, test::CommaSettings());
+        Evaluate(TableOf({{u"0,5", u"1,5"}, {u" 1 ", u"-0,25E1"}}), 4, DeDeSettings());
     ASSERT_TRUE(evaluation.value.has_value());
     EXPECT_EQ(*evaluation.value, 0.75 - 2.5 / 4);
 }
@@ -329,7 +332,7 @@ TEST(PresentValue, Faults) {
         const table::MemoryTable table = TableOf(c.rows);
         std::vector<std::u16string> messages;
         const Fault fault = FaultOf([&] {
-            PresentValue(table, c.x, test::PointSettings(),
+            PresentValue(table, c.x, EnUsSettings(),
                          [&](std::u16string_view text) { messages.emplace_back(text); });
         });
         EXPECT_STREQ(FaultName(fault), FaultName(c.fault));

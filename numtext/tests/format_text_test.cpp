@@ -4,32 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include "numtext/testing/example_settings.h"
 #include "numtext/tests/trace_text.h"
 
 namespace korveline::numtext {
 namespace {
 
 using test_util::TraceText;
-
-TFormatSettings EnUs() {
-    TFormatSettings fs;
-    fs.CurrencyString = u"$";
-    fs.CurrencyFormat = 0;
-    fs.NegCurrFormat = 1;
-    fs.CurrencyDecimals = 2;
-    return fs;
-}
-
-TFormatSettings DeDe() {
-    TFormatSettings fs;
-    fs.DecimalSeparator = u',';
-    fs.ThousandSeparator = u'.';
-    fs.CurrencyString = u"€";
-    fs.CurrencyFormat = 3;
-    fs.NegCurrFormat = 8;
-    fs.CurrencyDecimals = 2;
-    return fs;
-}
+using testing::DeDeSettings;
+using testing::EnUsSettings;
 
 TEST(FormatText, PresentValueLine) {
     struct Case {
@@ -40,10 +23,10 @@ TEST(FormatText, PresentValueLine) {
     };
 
     const Case cases[] = {
-        {5.0L, 10.0L, EnUs(), u"at 5 % PV is $10.00"},
-        {0.0L, -1234.5L, EnUs(), u"at 0 % PV is -$1,234.50"},
-        {30.0L, 1234567.891L, DeDe(), u"at 30 % PV is 1.234.567,89 €"},
-        {12.0L, -0.004L, DeDe(), u"at 12 % PV is 0,00 €"},
+        {5.0L, 10.0L, EnUsSettings(), u"at 5 % PV is $10.00"},
+        {0.0L, -1234.5L, EnUsSettings(), u"at 0 % PV is -$1,234.50"},
+        {30.0L, 1234567.891L, DeDeSettings(), u"at 30 % PV is 1.234.567,89 €"},
+        {12.0L, -0.004L, DeDeSettings(), u"at 12 % PV is 0,00 €"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(TraceText(c.text));
@@ -60,10 +43,11 @@ TEST(FormatText, RateOfReturnLine) {
     };
 
     const Case cases[] = {
-        {8.91089108910891L, 6, EnUs(), u"Rate of return is 8.91 % after 6 iterations"},
-        {-12.345L, 60, DeDe(), u"Rate of return is -12,35 % after 60 iterations"},
-        {-0.004L, 1, EnUs(), u"Rate of return is 0.00 % after 1 iterations"},
-        {1e25L, -2147483647 - 1, EnUs(), u"Rate of return is 1E25 % after -2147483648 iterations"},
+        {8.91089108910891L, 6, EnUsSettings(), u"Rate of return is 8.91 % after 6 iterations"},
+        {-12.345L, 60, DeDeSettings(), u"Rate of return is -12,35 % after 60 iterations"},
+        {-0.004L, 1, EnUsSettings(), u"Rate of return is 0.00 % after 1 iterations"},
+        {1e25L, -2147483647 - 1, EnUsSettings(),
+         u"Rate of return is 1E25 % after -2147483648 iterations"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(TraceText(c.text));
@@ -94,13 +78,14 @@ TEST(FormatText, DirectivesAndPlainText) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(TraceText(c.format));
-        EXPECT_EQ(FormatText(c.format, c.args, EnUs()), c.text);
+        EXPECT_EQ(FormatText(c.format, c.args, EnUsSettings()), c.text);
     }
 }
 
 // The comment example of format_text.h, word for word.
 TEST(FormatText, CommentExamples) {
-    EXPECT_EQ(FormatText(u"at %.0f %% PV is %m", {5.0L, 10.0L}, EnUs()), u"at 5 % PV is $10.00");
+    EXPECT_EQ(FormatText(u"at %.0f %% PV is %m", {5.0L, 10.0L}, EnUsSettings()),
+              u"at 5 % PV is $10.00");
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "numtext/format_settings.h"
 #include "numtext/int_parse.h"
+#include "numtext/testing/example_settings.h"
 #include "numtext/utf.h"
 
 namespace korveline::numtext {
@@ -34,10 +35,9 @@ TFormatSettings Separators(char16_t decimal, char16_t thousands) {
     return fs;
 }
 
-const TFormatSettings kPoint = Separators(u'.', u',');
-const TFormatSettings kComma = Separators(u',', u'.');
-// Separators no real locale uses: a hard-coded '.' or ',' shows up against them.
-const TFormatSettings kOdd = Separators(u'?', u'~');
+const TFormatSettings kPoint = testing::PointSettings();
+const TFormatSettings kComma = testing::CommaSettings();
+const TFormatSettings kOdd = testing::OddSettings();
 const TFormatSettings kNarrowSpace = Separators(u',', u'\u202F');
 
 std::uint64_t Bits(double value) {
@@ -195,12 +195,12 @@ constexpr RealCase kMethodBoundaries[] = {
     {u"-0.0e-9999", std::nullopt},  // reading stops at 999, a digit is left
 };
 
-class RealParseUnder : public testing::TestWithParam<TFormatSettings> {};
+class RealParseUnder : public ::testing::TestWithParam<TFormatSettings> {};
 
 TEST_P(RealParseUnder, RuleExamples) {
     for (const RealCase& c : kRuleExamples) {
         const std::u16string text = Localize(c.text, GetParam());
-        SCOPED_TRACE(testing::PrintToString(text));
+        SCOPED_TRACE(::testing::PrintToString(text));
         ExpectSame(ParseReal(text, GetParam()), c.expected);
     }
 }
@@ -208,7 +208,7 @@ TEST_P(RealParseUnder, RuleExamples) {
 TEST_P(RealParseUnder, RuleDetails) {
     for (const RealCase& c : kRuleDetails) {
         const std::u16string text = Localize(c.text, GetParam());
-        SCOPED_TRACE(testing::PrintToString(text));
+        SCOPED_TRACE(::testing::PrintToString(text));
         ExpectSame(ParseReal(text, GetParam()), c.expected);
     }
 }
@@ -216,7 +216,7 @@ TEST_P(RealParseUnder, RuleDetails) {
 TEST_P(RealParseUnder, MethodBoundaries) {
     for (const RealCase& c : kMethodBoundaries) {
         const std::u16string text = Localize(c.text, GetParam());
-        SCOPED_TRACE(testing::PrintToString(text));
+        SCOPED_TRACE(::testing::PrintToString(text));
         ExpectSame(ParseReal(text, GetParam()), c.expected);
     }
 }
@@ -332,7 +332,7 @@ TEST_P(RealParseUnder, RandomTextsAgreeWithPlainReading) {
         const bool same = parsed.has_value() == expected.has_value()
                           && (!parsed || Bits(*parsed) == Bits(*expected));
         if (!same && ++failures <= 10) {
-            ADD_FAILURE() << testing::PrintToString(text) << " gives "
+            ADD_FAILURE() << ::testing::PrintToString(text) << " gives "
                           << (parsed ? std::to_string(*parsed) : "nothing");
         }
     }
@@ -392,13 +392,13 @@ TEST_P(RealParseUnder, ShortestTextRoundTrip) {
     EXPECT_EQ(failures, 0);
 }
 
-std::string SettingsName(const testing::TestParamInfo<TFormatSettings>& param_info) {
+std::string SettingsName(const ::testing::TestParamInfo<TFormatSettings>& param_info) {
     static constexpr const char* kNames[] = {"Point", "Comma", "Odd", "NarrowSpace"};
     return kNames[param_info.index];
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, RealParseUnder,
-                         testing::Values(kPoint, kComma, kOdd, kNarrowSpace), SettingsName);
+                         ::testing::Values(kPoint, kComma, kOdd, kNarrowSpace), SettingsName);
 
 struct SeparatorCase {
     char16_t decimal;
@@ -447,8 +447,8 @@ TEST(RealParse, LiteralSeparators) {
         {u'\0', u".5", std::nullopt},
     };
     for (const SeparatorCase& c : kCases) {
-        SCOPED_TRACE(testing::PrintToString(std::u16string(c.text)) + " with separator "
-                     + testing::PrintToString(c.decimal));
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.text)) + " with separator "
+                     + ::testing::PrintToString(c.decimal));
         ExpectSame(ParseReal(c.text, Separators(c.decimal, u'~')), c.expected);
     }
 }
@@ -459,7 +459,7 @@ TEST(RealParse, OtherCharactersFail) {
         u"\xDC00", u"1\n", u"\r1",     u"1f",      u"1.0\xD83D\xDE00", u"\u0661",
     };
     for (const std::u16string_view text : kTexts) {
-        SCOPED_TRACE(testing::PrintToString(std::u16string(text)));
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(text)));
         EXPECT_EQ(ParseReal(text, kPoint), std::nullopt);
     }
 }
@@ -478,7 +478,7 @@ TEST(RealParse, ReadsOnlyTheText) {
         {u"1 x", 2, 1.0},  {u"1e-5", 3, 1.0}, {u"5E1", 1, 5.0}, {u"1.5", 0, std::nullopt},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::PrintToString(std::u16string(c.longer.substr(0, c.size))));
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.longer.substr(0, c.size))));
         const auto block = std::make_unique<char16_t[]>(c.size);
         std::copy_n(c.longer.data(), c.size, block.get());
         ExpectSame(ParseReal(std::u16string_view(block.get(), c.size), kPoint), c.expected);
@@ -600,7 +600,7 @@ TEST(RealParse, RaisesNoFloatingPointFault) {
     std::feclearexcept(FE_ALL_EXCEPT);
     for (const std::u16string_view text : kTexts) {
         ParseReal(text, kPoint);
-        SCOPED_TRACE(testing::PrintToString(std::u16string(text)));
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(text)));
         EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
     }
 }

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include "numtext/real_digits.h"
+#include "numtext/testing/example_settings.h"
 #include "numtext/tests/trace_text.h"
 
 namespace korveline::numtext {
@@ -26,44 +27,29 @@ namespace {
 using detail::Digits18;
 using test_util::TraceText;
 
-TFormatSettings Point() {
-    return TFormatSettings{};
-}
+using testing::CommaSettings;
+using testing::OddSettings;
+using testing::PointSettings;
 
-TFormatSettings Comma() {
-    TFormatSettings fs;
-    fs.DecimalSeparator = u',';
-    fs.ThousandSeparator = u'.';
-    return fs;
-}
-
-// Separators no locale uses, so a hard-coded one shows.
-TFormatSettings OddSettings() {
-    TFormatSettings fs;
-    fs.DecimalSeparator = u'?';
-    fs.ThousandSeparator = u'~';
+// OddSettings() with a currency, so that money texts show the odd separators too.
+TFormatSettings OddMoney() {
+    TFormatSettings fs = OddSettings();
     fs.CurrencyString = u"$";
     fs.CurrencyDecimals = 2;
     return fs;
 }
 
+// EnUsSettings() with the negative layout under test.
 TFormatSettings Dollars(std::uint8_t neg_curr_format) {
-    TFormatSettings fs;
-    fs.CurrencyString = u"$";
-    fs.CurrencyFormat = 0;
+    TFormatSettings fs = testing::EnUsSettings();
     fs.NegCurrFormat = neg_curr_format;
-    fs.CurrencyDecimals = 2;
     return fs;
 }
 
+// DeDeSettings() with an ASCII symbol, so that the expected texts stay ASCII.
 TFormatSettings Euros() {
-    TFormatSettings fs;
-    fs.DecimalSeparator = u',';
-    fs.ThousandSeparator = u'.';
+    TFormatSettings fs = testing::DeDeSettings();
     fs.CurrencyString = u"EUR";
-    fs.CurrencyFormat = 3;
-    fs.NegCurrFormat = 8;
-    fs.CurrencyDecimals = 2;
     return fs;
 }
 
@@ -140,7 +126,7 @@ TEST(GeneralText, Table) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(TraceText(c.text));
-        EXPECT_EQ(GeneralText(c.value, Point()), c.text);
+        EXPECT_EQ(GeneralText(c.value, PointSettings()), c.text);
     }
 }
 
@@ -152,7 +138,7 @@ TEST(GeneralText, UsesDecimalSeparator) {
     };
 
     const Case cases[] = {
-        {2.5L, Comma(), u"2,5"},
+        {2.5L, CommaSettings(), u"2,5"},
         {2.5L, OddSettings(), u"2?5"},
         {0.00001234L, OddSettings(), u"1?234E-5"},
         {1234567.5L, OddSettings(), u"1234567?5"},
@@ -193,8 +179,8 @@ TEST(FixedText, Table) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(TraceText(c.two_decimals));
-        EXPECT_EQ(FixedText(c.value, 0, Point()), c.zero_decimals);
-        EXPECT_EQ(FixedText(c.value, 2, Point()), c.two_decimals);
+        EXPECT_EQ(FixedText(c.value, 0, PointSettings()), c.zero_decimals);
+        EXPECT_EQ(FixedText(c.value, 2, PointSettings()), c.two_decimals);
     }
 }
 
@@ -208,15 +194,15 @@ TEST(FixedText, SeparatorsAndOtherDecimals) {
 
     const Case cases[] = {
         {1234567.25L, 2, OddSettings(), u"1234567?25"},
-        {1234567.25L, 2, Comma(), u"1234567,25"},
-        {0.001L, 5, Point(), u"0.00100"},
-        {1.0L / 3.0L, 18, Point(), u"0.333333333333333333"},
-        {2.0L / 3.0L, 18, Point(), u"0.666666666666666667"},
-        {12.0L + 1.0L / 3.0L, 18, Point(), u"12.333333333333333300"},
-        {-0.0000000000000000005L, 18, Point(), u"-0.000000000000000001"},
-        {0.0000000000000000004L, 18, Point(), u"0.000000000000000000"},
-        {1.5L, 25, Point(), u"1.500000000000000000"},
-        {1.5L, -1, Point(), u"2"},
+        {1234567.25L, 2, CommaSettings(), u"1234567,25"},
+        {0.001L, 5, PointSettings(), u"0.00100"},
+        {1.0L / 3.0L, 18, PointSettings(), u"0.333333333333333333"},
+        {2.0L / 3.0L, 18, PointSettings(), u"0.666666666666666667"},
+        {12.0L + 1.0L / 3.0L, 18, PointSettings(), u"12.333333333333333300"},
+        {-0.0000000000000000005L, 18, PointSettings(), u"-0.000000000000000001"},
+        {0.0000000000000000004L, 18, PointSettings(), u"0.000000000000000000"},
+        {1.5L, 25, PointSettings(), u"1.500000000000000000"},
+        {1.5L, -1, PointSettings(), u"2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(TraceText(c.text));
@@ -273,7 +259,7 @@ TEST(MoneyText, OtherSettings) {
         {-1234.5L, no_decimals, u"-$1,235"},
         {-0.4L, no_decimals, u"$0"},
         {1234567.5L, no_grouping, u"$1234567.50"},
-        {1234567.125L, OddSettings(), u"$1~234~567?13"},
+        {1234567.125L, OddMoney(), u"$1~234~567?13"},
         {-2.5L, long_symbol, u"-S$n2.50"},
     };
     for (const Case& c : cases) {
@@ -365,8 +351,8 @@ TEST(RealText, ExtremeValues) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(TraceText(c.general));
-        EXPECT_EQ(GeneralText(c.value, Point()), c.general);
-        EXPECT_EQ(FixedText(c.value, 2, Point()), c.fixed2);
+        EXPECT_EQ(GeneralText(c.value, PointSettings()), c.general);
+        EXPECT_EQ(FixedText(c.value, 2, PointSettings()), c.fixed2);
     }
     EXPECT_EQ(MoneyText(max, Dollars(1)), u"1.18973149535723177E4932");
     EXPECT_EQ(MoneyText(-min_subnormal, Dollars(0)), u"$0.00");
@@ -392,7 +378,7 @@ TEST(RealText, OddEncodings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(TraceText(c.general));
-        EXPECT_EQ(GeneralText(c.value, Point()), c.general);
+        EXPECT_EQ(GeneralText(c.value, PointSettings()), c.general);
     }
 }
 
@@ -408,8 +394,8 @@ TEST(RealText, RaisesNoFaultFlag) {
     };
     for (const long double v : values) {
         std::feclearexcept(FE_ALL_EXCEPT);
-        const std::u16string texts =
-            GeneralText(v, Point()) + FixedText(v, 2, Point()) + MoneyText(v, Dollars(0));
+        const std::u16string texts = GeneralText(v, PointSettings())
+                                     + FixedText(v, 2, PointSettings()) + MoneyText(v, Dollars(0));
         SCOPED_TRACE(TraceText(texts));
         EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
     }
@@ -421,8 +407,8 @@ TEST(RealText, IgnoresProcessLocale) {
     const std::string old_locale = std::setlocale(LC_NUMERIC, nullptr);
     const char* const set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
     ASSERT_NE(set, nullptr) << "the de_DE.UTF-8 locale is needed (localedef -i de_DE -f UTF-8)";
-    const std::u16string fallback = GeneralText(1e-300L, Point());  // C library digits
-    const std::u16string fast = GeneralText(2.5L, Point());
+    const std::u16string fallback = GeneralText(1e-300L, PointSettings());  // C library digits
+    const std::u16string fast = GeneralText(2.5L, PointSettings());
     const std::u16string money = MoneyText(-1.5e30L, Dollars(0));
     std::setlocale(LC_NUMERIC, old_locale.c_str());
     EXPECT_EQ(fallback, u"1E-300");
@@ -438,7 +424,7 @@ TEST(RealText, IgnoresRoundingMode) {
         SCOPED_TRACE(mode);
         ASSERT_EQ(std::fesetround(mode), 0);
         const detail::Digits18 digits = detail::PrintfDigits18(third);
-        const std::u16string general = GeneralText(-third, Point());
+        const std::u16string general = GeneralText(-third, PointSettings());
         const int mode_after = std::fegetround();
         std::fesetround(FE_TONEAREST);
         EXPECT_EQ(digits, expected_digits);
@@ -716,11 +702,11 @@ TEST(RealText, AgreesWithStringRounding) {
                     / std::pow(10.0L, static_cast<long double>(random() % 8));
         }
         const int decimals = static_cast<int>(random() % 19);
-        SCOPED_TRACE(testing::Message() << static_cast<double>(value) << " with " << decimals);
-        EXPECT_EQ(GeneralText(value, Point()), OracleGeneral(value));
+        SCOPED_TRACE(::testing::Message() << static_cast<double>(value) << " with " << decimals);
+        EXPECT_EQ(GeneralText(value, PointSettings()), OracleGeneral(value));
         if (const std::optional<std::u16string> fixed = OracleFixed(value, decimals)) {
             ++fixed_compared;
-            EXPECT_EQ(FixedText(value, decimals, Point()), *fixed);
+            EXPECT_EQ(FixedText(value, decimals, PointSettings()), *fixed);
         }
     }
     EXPECT_GT(fixed_compared, kCount / 2);
@@ -728,17 +714,16 @@ TEST(RealText, AgreesWithStringRounding) {
 
 // The comment examples of real_text.h, word for word.
 TEST(RealText, CommentExamples) {
-    TFormatSettings en_us = Dollars(1);
-    TFormatSettings de_de = Euros();
-    de_de.CurrencyString = u"€";
+    const TFormatSettings en_us = testing::EnUsSettings();
+    const TFormatSettings de_de = testing::DeDeSettings();
     EXPECT_EQ(IntText(-2147483647 - 1), u"-2147483648");
-    EXPECT_EQ(GeneralText(0.1L + 0.2L, Point()), u"0.3");
-    EXPECT_EQ(GeneralText(0.00001L, Point()), u"1E-5");
-    EXPECT_EQ(GeneralText(1e15L + 1, Point()), u"1E15");
-    EXPECT_EQ(GeneralText(2.5L, Comma()), u"2,5");
-    EXPECT_EQ(FixedText(2.675, 2, Point()), u"2.67");
-    EXPECT_EQ(FixedText(-0.005L, 2, Point()), u"-0.01");
-    EXPECT_EQ(FixedText(-0.004L, 2, Point()), u"0.00");
+    EXPECT_EQ(GeneralText(0.1L + 0.2L, PointSettings()), u"0.3");
+    EXPECT_EQ(GeneralText(0.00001L, PointSettings()), u"1E-5");
+    EXPECT_EQ(GeneralText(1e15L + 1, PointSettings()), u"1E15");
+    EXPECT_EQ(GeneralText(2.5L, CommaSettings()), u"2,5");
+    EXPECT_EQ(FixedText(2.675, 2, PointSettings()), u"2.67");
+    EXPECT_EQ(FixedText(-0.005L, 2, PointSettings()), u"-0.01");
+    EXPECT_EQ(FixedText(-0.004L, 2, PointSettings()), u"0.00");
     EXPECT_EQ(MoneyText(-1234.5L, en_us), u"-$1,234.50");
     EXPECT_EQ(MoneyText(1234.5L, de_de), u"1.234,50 €");
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "numtext/format_settings.h"
+#include "numtext/testing/example_settings.h"
 #include "table/memory_table.h"
 #include "table/table_ops.h"
 #include "test_support.h"
@@ -17,25 +18,9 @@ namespace {
 
 using namespace std::literals;
 using numtext::TFormatSettings;
-
-TFormatSettings Point() {
-    return TFormatSettings{};
-}
-
-TFormatSettings Comma() {
-    TFormatSettings fs;
-    fs.DecimalSeparator = u',';
-    fs.ThousandSeparator = u'.';
-    return fs;
-}
-
-// Separators no code should assume.
-TFormatSettings Odd() {
-    TFormatSettings fs;
-    fs.DecimalSeparator = u'?';
-    fs.ThousandSeparator = u'~';
-    return fs;
-}
+using numtext::testing::CommaSettings;
+using numtext::testing::OddSettings;
+using numtext::testing::PointSettings;
 
 // A table whose selection can be anything, as the interface allows.
 class AnySelectionTable final : public CellTable {
@@ -112,103 +97,118 @@ void RunCases(const std::vector<Case>& cases) {
 
 TEST(RepeatFill, WritesTheRunBelowTheSelectedRow) {
     RunCases({
-        {"fresh table, count 10: rows 1 to 9 rewritten as they were", {}, 0, u"10", Point, {}},
+        {"fresh table, count 10: rows 1 to 9 rewritten as they were",
+         {},
+         0,
+         u"10",
+         PointSettings,
+         {}},
         {"row 2, count 5: rows 3 to 6",
          {{2, u"2", u"100"}},
          2,
          u"5",
-         Point,
+         PointSettings,
          {{3, u"3", u"100"}, {4, u"4", u"100"}, {5, u"5", u"100"}, {6, u"6", u"100"}}},
         {"time 7.0: the rows below drop the fraction",
          {{4, u"7.0", u"-5"}},
          4,
          u"3",
-         Point,
+         PointSettings,
          {{5, u"8", u"-5"}, {6, u"9", u"-5"}}},
         {"time 0.5, decimal point",
          {{0, u"0.5", u"1"}},
          0,
          u"4",
-         Point,
+         PointSettings,
          {{1, u"1.5", u"1"}, {2, u"2.5", u"1"}, {3, u"3.5", u"1"}}},
         {"time 0,5, decimal comma",
          {{0, u"0,5", u"1"}},
          0,
          u"3",
-         Comma,
+         CommaSettings,
          {{1, u"1,5", u"1"}, {2, u"2,5", u"1"}}},
         {"odd decimal separator",
          {{10, u"-2?25", u"x"}},
          10,
          u"4",
-         Odd,
+         OddSettings,
          {{11, u"-1?25", u"x"}, {12, u"-0?25", u"x"}, {13, u"0?75", u"x"}}},
         {"blanks around the time",
          {{0, u" 2 ", u"3"}},
          0,
          u"3",
-         Point,
+         PointSettings,
          {{1, u"3", u"3"}, {2, u"4", u"3"}}},
-        {"exponent in the time", {{0, u"1E2", u"3"}}, 0, u"2", Point, {{1, u"101", u"3"}}},
+        {"exponent in the time", {{0, u"1E2", u"3"}}, 0, u"2", PointSettings, {{1, u"101", u"3"}}},
         {"large time in scientific text",
          {{0, u"1E15", u"3"}},
          0,
          u"2",
-         Point,
+         PointSettings,
          {{1, u"1E15", u"3"}}},
         {"count with a leading blank",
          {{0, u"0", u"9"}},
          0,
          u" 3",
-         Point,
+         PointSettings,
          {{1, u"1", u"9"}, {2, u"2", u"9"}}},
         {"hexadecimal count",
          {{90, u"0", u"9"}},
          90,
          u"$3",
-         Point,
+         PointSettings,
          {{91, u"1", u"9"}, {92, u"2", u"9"}}},
         {"empty amount empties the run",
          {{5, u"5", u""}, {6, u"x", u"60"}, {7, u"y", u"70"}},
          5,
          u"3",
-         Point,
+         PointSettings,
          {{6, u"6", u""}, {7, u"7", u""}}},
-        {"amount copied raw, not parsed", {{5, u"5", u"abc"}}, 5, u"2", Point, {{6, u"6", u"abc"}}},
+        {"amount copied raw, not parsed",
+         {{5, u"5", u"abc"}},
+         5,
+         u"2",
+         PointSettings,
+         {{6, u"6", u"abc"}}},
         {"amount copied raw, leading NUL kept",
          {{5, u"5", u"\00012"sv}},
          5,
          u"2",
-         Point,
+         PointSettings,
          {{6, u"6", u"\00012"sv}}},
         {"row 97, count 10: up to row 99",
          {{97, u"97", u"1"}},
          97,
          u"10",
-         Point,
+         PointSettings,
          {{98, u"98", u"1"}, {99, u"99", u"1"}}},
-        {"last row selected writes nothing", {{99, u"99", u"1"}}, 99, u"10", Point, {}},
+        {"last row selected writes nothing", {{99, u"99", u"1"}}, 99, u"10", PointSettings, {}},
     });
 }
 
 TEST(RepeatFill, StopsSilentlyOnBadInput) {
     const std::vector<Cell> run = {{3, u"3", u"100"}};
     RunCases({
-        {"count 1", run, 3, u"1", Point, {}},
-        {"count 0", run, 3, u"0", Point, {}},
-        {"count -3", run, 3, u"-3", Point, {}},
-        {"count -2147483648", run, 3, u"-2147483648", Point, {}},
-        {"empty count", run, 3, u"", Point, {}},
-        {"count abc", run, 3, u"abc", Point, {}},
-        {"count 2.5", run, 3, u"2.5", Point, {}},
-        {"count 2147483648 (over 32 bits)", run, 3, u"2147483648", Point, {}},
-        {"empty time", {{3, u"", u"100"}}, 3, u"5", Point, {}},
-        {"time not a number", {{3, u"x", u"100"}}, 3, u"5", Point, {}},
-        {"time with a leading NUL (parsed raw)", {{3, u"\0003"sv, u"100"}}, 3, u"5", Point, {}},
-        {"time with the wrong separator", {{3, u"0,5", u"100"}}, 3, u"5", Point, {}},
-        {"time over the double range", {{3, u"1.8E308", u"100"}}, 3, u"5", Point, {}},
-        {"no row selected", run, -1, u"5", Point, {}},
-        {"most negative selection", run, -2147483647 - 1, u"5", Point, {}},
+        {"count 1", run, 3, u"1", PointSettings, {}},
+        {"count 0", run, 3, u"0", PointSettings, {}},
+        {"count -3", run, 3, u"-3", PointSettings, {}},
+        {"count -2147483648", run, 3, u"-2147483648", PointSettings, {}},
+        {"empty count", run, 3, u"", PointSettings, {}},
+        {"count abc", run, 3, u"abc", PointSettings, {}},
+        {"count 2.5", run, 3, u"2.5", PointSettings, {}},
+        {"count 2147483648 (over 32 bits)", run, 3, u"2147483648", PointSettings, {}},
+        {"empty time", {{3, u"", u"100"}}, 3, u"5", PointSettings, {}},
+        {"time not a number", {{3, u"x", u"100"}}, 3, u"5", PointSettings, {}},
+        {"time with a leading NUL (parsed raw)",
+         {{3, u"\0003"sv, u"100"}},
+         3,
+         u"5",
+         PointSettings,
+         {}},
+        {"time with the wrong separator", {{3, u"0,5", u"100"}}, 3, u"5", PointSettings, {}},
+        {"time over the double range", {{3, u"1.8E308", u"100"}}, 3, u"5", PointSettings, {}},
+        {"no row selected", run, -1, u"5", PointSettings, {}},
+        {"most negative selection", run, -2147483647 - 1, u"5", PointSettings, {}},
     });
 }
 
@@ -216,7 +216,7 @@ TEST(RepeatFill, LargestCountFromRowZeroWritesToTheLastRow) {
     AnySelectionTable table(0);
     ClearTable(table);
     table.SetCell(kColAmount, 0, u"25");
-    RepeatFill(table, u"2147483647", Point());
+    RepeatFill(table, u"2147483647", PointSettings());
     for (int row = 0; row < table.RowCount(); ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(table.Cells(kColTime, row), testing::U16(std::to_string(row)));
@@ -228,7 +228,7 @@ TEST(RepeatFill, LargestCountFromTheMiddleStopsAtTheLastRow) {
     AnySelectionTable table(60);
     table.SetCell(kColTime, 60, u"0");
     table.SetCell(kColAmount, 60, u"a");
-    RepeatFill(table, u"2147483647", Point());
+    RepeatFill(table, u"2147483647", PointSettings());
     EXPECT_EQ(table.Cells(kColTime, 59), u"");
     EXPECT_EQ(table.Cells(kColTime, 61), u"1");
     EXPECT_EQ(table.Cells(kColTime, 99), u"39");
@@ -241,7 +241,7 @@ TEST(RepeatFill, TimesAreSuccessiveDoubleSums) {
     AnySelectionTable table(0);
     table.SetCell(kColTime, 0, u"9007199254740992");
     table.SetCell(kColAmount, 0, u"1");
-    RepeatFill(table, u"100", Point());
+    RepeatFill(table, u"100", PointSettings());
     EXPECT_EQ(table.Cells(kColTime, 0), u"9007199254740992");
     for (int row = 1; row < table.RowCount(); ++row) {
         SCOPED_TRACE(row);
@@ -254,9 +254,9 @@ TEST(RepeatFill, PressingAgainRepeatsTheSameRun) {
     ClearTable(table);
     table.SetCell(kColTime, 2, u"2.25");
     table.SetCell(kColAmount, 2, u"7");
-    RepeatFill(table, u"4", Point());
+    RepeatFill(table, u"4", PointSettings());
     const Snapshot once = Snap(table);
-    RepeatFill(table, u"4", Point());
+    RepeatFill(table, u"4", PointSettings());
     EXPECT_EQ(Snap(table), once);
     EXPECT_EQ(table.Cells(kColTime, 5), u"5.25");
 }
@@ -265,7 +265,7 @@ TEST(RepeatFill, SelectionPastTheRowsWritesNothing) {
     AnySelectionTable table(100);
     ClearTable(table);
     const Snapshot before = Snap(table);
-    RepeatFill(table, u"10", Point());
+    RepeatFill(table, u"10", PointSettings());
     EXPECT_EQ(Snap(table), before);
 }
 
