@@ -1,12 +1,11 @@
 // Loading huge and hostile files. Each benchmark writes its file once, then loads it; the
 // counters give the lines left out and the growth of the peak resident set while loading.
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -90,11 +89,17 @@ void LoadOnce(benchmark::State& state, const fs::path& path) {
     state.counters["left_out_messages"] = static_cast<double>(left_out_messages);
 }
 
-void BM_LoadTenMillionLines(benchmark::State& state) { LoadOnce(state, TenMillionLines()); }
+void BM_LoadTenMillionLines(benchmark::State& state) {
+    LoadOnce(state, TenMillionLines());
+}
 
-void BM_LoadOneLine64MB(benchmark::State& state) { LoadOnce(state, OneLine(64u << 20)); }
+void BM_LoadOneLine64MB(benchmark::State& state) {
+    LoadOnce(state, OneLine(64u << 20));
+}
 
-void BM_LoadBinaryGarbage16MB(benchmark::State& state) { LoadOnce(state, Garbage(16u << 20)); }
+void BM_LoadBinaryGarbage16MB(benchmark::State& state) {
+    LoadOnce(state, Garbage(16u << 20));
+}
 
 }  // namespace
 

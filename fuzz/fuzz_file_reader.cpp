@@ -1,11 +1,10 @@
 // The file reader over random bytes: never crashes, fills rows from the top, keeps the
 // times of the rows below the last line and empties their amounts.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "table/cash_flow_file.h"
 #include "table/memory_table.h"

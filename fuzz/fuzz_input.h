@@ -47,6 +47,7 @@ public:
     }
 
     const std::uint8_t* data() const { return data_; }
+
     std::size_t size() const { return size_; }
 
 private:

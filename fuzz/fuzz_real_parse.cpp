@@ -36,8 +36,8 @@ std::string ForStrtod(const std::u16string& text, char16_t separator) {
             out += static_cast<char>(c);
         }
     }
-    if (!out.empty() && (out.back() == 'e' || out.back() == 'E' || out.back() == '+' ||
-                         out.back() == '-')) {
+    if (!out.empty()
+        && (out.back() == 'e' || out.back() == 'E' || out.back() == '+' || out.back() == '-')) {
         out += '0';
     }
     return out;

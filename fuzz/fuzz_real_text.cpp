@@ -92,8 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!back) {
             std::abort();
         }
-        const double expected = strtod_l(RoundedTo15(value, c_locale).c_str(), nullptr,
-                                         c_locale);
+        const double expected = strtod_l(RoundedTo15(value, c_locale).c_str(), nullptr, c_locale);
         if (*back != expected && !(*back == 0 && expected == 0)) {
             std::abort();
         }

@@ -1,12 +1,11 @@
 // A whole session on random bytes: load them, Present Value, Rate of Return, Repeat with
 // a random count from a random row, Save, Load again. Nothing crashes, and the table that
 // comes back holds exactly the complete rows that were saved.
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 #include "calc/commands.h"
@@ -23,8 +22,7 @@ namespace {
 
 // /dev/shm keeps Save's fsync calls cheap.
 std::string SessionFile() {
-    static const std::string path = "/dev/shm/korveline-fuzz-" + std::to_string(getpid()) +
-                                    ".tsv";
+    static const std::string path = "/dev/shm/korveline-fuzz-" + std::to_string(getpid()) + ".tsv";
     return path;
 }
 
@@ -82,13 +80,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     table::LoadCashFlowFile(back, name, ignore);
     for (std::size_t row = 0; row < saved.size(); ++row) {
         const int r = static_cast<int>(row);
-        if (back.Cells(table::kColTime, r) != saved[row].first ||
-            back.Cells(table::kColAmount, r) != saved[row].second) {
+        if (back.Cells(table::kColTime, r) != saved[row].first
+            || back.Cells(table::kColAmount, r) != saved[row].second) {
             std::abort();
         }
     }
-    if (saved.size() < 100 && !back.Cells(table::kColAmount, static_cast<int>(saved.size()))
-                                   .empty()) {
+    if (saved.size() < 100
+        && !back.Cells(table::kColAmount, static_cast<int>(saved.size())).empty()) {
         std::abort();
     }
     return 0;

@@ -1,12 +1,11 @@
 // Save on a real full file system: a small tmpfs mounted in a private mount namespace of
 // this test process. The previous file must survive byte for byte, with the disk-full
 // error reported.
-#include <sched.h>
-#include <sys/mount.h>
-
 #include <cerrno>
 #include <cstring>
+#include <sched.h>
 #include <string>
+#include <sys/mount.h>
 
 #include <gtest/gtest.h>
 
@@ -28,8 +27,8 @@ using testing::WriteBytes;
 // the machine does not allow it.
 std::string MountSmallTmpfs(const std::string& folder, std::size_t bytes) {
     if (unshare(CLONE_NEWNS) != 0) {
-        return std::string("no private mount namespace here (unshare: ") +
-               std::strerror(errno) + "); needs root with CAP_SYS_ADMIN";
+        return std::string("no private mount namespace here (unshare: ") + std::strerror(errno)
+               + "); needs root with CAP_SYS_ADMIN";
     }
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
         return std::string("cannot make mounts private: ") + std::strerror(errno);
@@ -44,6 +43,7 @@ std::string MountSmallTmpfs(const std::string& folder, std::size_t bytes) {
 // Unmounts on the way out, before the folder under it is removed.
 struct Unmount {
     std::string folder;
+
     ~Unmount() { umount2(folder.c_str(), MNT_DETACH); }
 };
 
