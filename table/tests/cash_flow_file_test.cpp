@@ -36,10 +36,6 @@ using testing::TempDir;
 using testing::U16;
 using testing::WriteBytes;
 
-constexpr const char* kRootSkip =
-    "running as root: permission bits do not stop root, so this real-permission case cannot "
-    "fail here; the injected-errno tests cover the same path";
-
 std::u16string Num(std::size_t n) {
     return U16(std::to_string(n));
 }
@@ -762,17 +758,17 @@ TEST(SaveCashFlowFile, ReadOnlyTargetIsLeftUntouched) {
 }
 
 TEST(SaveCashFlowFile, ReadOnlyTargetByItsPermissions) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << kRootSkip;
-    }
-    TempDir dir;
-    const std::string target = dir.File("ro.tsv");
-    WriteBytes(target, "keep\tme\t\r\n");
-    ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
-    EXPECT_EQ(MessageOf<EInOutError>([&] { SaveFile(BigTable(), target); }), "File access denied");
-    EXPECT_EQ(ReadBytes(target), "keep\tme\t\r\n");
-    EXPECT_EQ(ModeOf(target), 0444u);
-    EXPECT_EQ(dir.List(), std::vector<std::string>{"ro.tsv"});
+    testing::RunWithoutRoot([] {
+        TempDir dir;
+        const std::string target = dir.File("ro.tsv");
+        WriteBytes(target, "keep\tme\t\r\n");
+        ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+        EXPECT_EQ(MessageOf<EInOutError>([&] { SaveFile(BigTable(), target); }),
+                  "File access denied");
+        EXPECT_EQ(ReadBytes(target), "keep\tme\t\r\n");
+        EXPECT_EQ(ModeOf(target), 0444u);
+        EXPECT_EQ(dir.List(), std::vector<std::string>{"ro.tsv"});
+    });
 }
 
 TEST(SaveCashFlowFile, WritesInPlaceWhenTheFolderForbidsNewFiles) {
@@ -802,19 +798,18 @@ TEST(SaveCashFlowFile, WritesInPlaceWhenTheFolderForbidsNewFiles) {
 }
 
 TEST(SaveCashFlowFile, WritesInPlaceInAReadOnlyFolderByItsPermissions) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << kRootSkip;
-    }
-    TempDir dir;
-    const std::string target = dir.File("t.tsv");
-    WriteBytes(target, "old");
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
-    SaveFile(TableOf({{1, u"1", u"2"}}), target);
-    EXPECT_EQ(ReadBytes(target), "1\t2\t\r\n");
-    EXPECT_EQ(MessageOf<EInOutError>([&] { SaveFile(TableOf({}), dir.File("new.tsv")); }),
-              "File access denied");
-    ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
-    EXPECT_EQ(dir.List(), std::vector<std::string>{"t.tsv"});
+    testing::RunWithoutRoot([] {
+        TempDir dir;
+        const std::string target = dir.File("t.tsv");
+        WriteBytes(target, "old");
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
+        SaveFile(TableOf({{1, u"1", u"2"}}), target);
+        EXPECT_EQ(ReadBytes(target), "1\t2\t\r\n");
+        EXPECT_EQ(MessageOf<EInOutError>([&] { SaveFile(TableOf({}), dir.File("new.tsv")); }),
+                  "File access denied");
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+        EXPECT_EQ(dir.List(), std::vector<std::string>{"t.tsv"});
+    });
 }
 
 TEST(SaveCashFlowFile, KeepsThePermissionBits) {
@@ -1019,16 +1014,15 @@ TEST(LoadCashFlowFile, UnreadableFile) {
 }
 
 TEST(LoadCashFlowFile, UnreadableFileByItsPermissions) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << kRootSkip;
-    }
-    TempDir dir;
-    WriteBytes(dir.File("u.tsv"), "1\t2\r\n");
-    ASSERT_EQ(::chmod(dir.File("u.tsv").c_str(), 0), 0);
-    MemoryTable table = PrefilledTable();
-    EXPECT_EQ(MessageOf<EInOutError>([&] { LoadFile(table, dir.File("u.tsv")); }),
-              "File access denied");
-    ExpectPartlyLoaded(table, {});
+    testing::RunWithoutRoot([] {
+        TempDir dir;
+        WriteBytes(dir.File("u.tsv"), "1\t2\r\n");
+        ASSERT_EQ(::chmod(dir.File("u.tsv").c_str(), 0), 0);
+        MemoryTable table = PrefilledTable();
+        EXPECT_EQ(MessageOf<EInOutError>([&] { LoadFile(table, dir.File("u.tsv")); }),
+                  "File access denied");
+        ExpectPartlyLoaded(table, {});
+    });
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <iterator>
 #include <stdexcept>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -222,6 +225,31 @@ void FillTable(CellTable& table, const std::function<std::u16string(int)>& time,
         table.SetCell(kColTime, row, time(row));
         table.SetCell(kColAmount, row, amount(row));
     }
+}
+
+void RunWithoutRoot(const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0) << "fork failed";
+    if (child == 0) {
+        // 65534 is "nobody" on Debian; giving up every root id also drops the capabilities.
+        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0
+                             && ::setresuid(65534, 65534, 65534) == 0 && ::geteuid() == 65534;
+        if (!dropped) {
+            ADD_FAILURE() << "could not give up root";
+        } else {
+            body();
+        }
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the unprivileged run failed (its messages are above)";
 }
 
 }  // namespace korveline::table::testing

@@ -126,6 +126,11 @@ FaultyFileSystem::Match OpenWith(int with, int without = 0);
 /// Matches every call of one kind.
 FaultyFileSystem::Match CallOf(Call call);
 
+/// Runs `body` as a user whose permission bits count. As root (where they do not), it
+/// runs in a child process that has given up root for the unprivileged user 65534; the
+/// child's failures are printed there and fail the calling test. Otherwise it runs here.
+void RunWithoutRoot(const std::function<void()>& body);
+
 /// Sets the time and amount of every row from the functions of the row number.
 void FillTable(CellTable& table, const std::function<std::u16string(int)>& time,
                const std::function<std::u16string(int)>& amount);
