@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -10,6 +11,9 @@
 #include "numtext/real_text.h"
 
 namespace korveline::table {
+
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "Repeat forms its sums with a 64-bit significand");
 
 void RepeatFill(CellTable& table, std::u16string_view count_text,
                 const numtext::TFormatSettings& fs) {
@@ -36,8 +40,11 @@ void RepeatFill(CellTable& table, std::u16string_view count_text,
         std::min<std::int64_t>(std::int64_t{selected} + *count - 1, std::int64_t{rows} - 1);
     double time = *first_time;
     for (std::int64_t row = std::int64_t{selected} + 1; row <= last; ++row) {
-        // Successive sums, each rounded to double, as the table's times are stored.
-        time = time + 1.0;
+        // Successive sums, each formed with a 64-bit significand and stored as a double, as
+        // the program's arithmetic runs: rounding straight to double can differ in the last
+        // bit, which the 15-digit text shows (4.996003610813205e-15 + 1 would read
+        // 1.00000000000001).
+        time = static_cast<double>(static_cast<long double>(time) + 1.0L);
         const int r = static_cast<int>(row);
         table.SetCell(kColTime, r, numtext::GeneralText(static_cast<long double>(time), fs));
         table.SetCell(kColAmount, r, amount);

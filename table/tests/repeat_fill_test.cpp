@@ -182,6 +182,12 @@ TEST(RepeatFill, WritesTheRunBelowTheSelectedRow) {
          u"10",
          PointSettings,
          {{98, u"98", u"1"}, {99, u"99", u"1"}}},
+        {"each sum formed with a 64-bit significand, then stored as a double",
+         {{0, u"4.996003610813205e-15", u"1"}},
+         0,
+         u"3",
+         PointSettings,
+         {{1, u"1", u"1"}, {2, u"2", u"1"}}},
         {"last row selected writes nothing", {{99, u"99", u"1"}}, 99, u"10", PointSettings, {}},
     });
 }
