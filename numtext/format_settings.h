@@ -18,7 +18,7 @@ struct TFormatSettings {
 };
 
 /// The locale items the settings are made from, as `localeconv()` gives them:
-/// texts in the locale's encoding (UTF-8 here), numbers as `char`, where
+/// texts in UTF-8 (decoded from the locale's own codeset), numbers as `char`, where
 /// `CHAR_MAX` means "not known".
 struct LocaleItems {
     std::string decimal_point;
@@ -44,7 +44,16 @@ struct LocaleItems {
 ///   SettingsFromItems(de_DE items) -> "€", CurrencyFormat 3, NegCurrFormat 8, 2 decimals
 TFormatSettings SettingsFromItems(const LocaleItems& items);
 
-/// The items of the process's current C locale (`localeconv()`); call after
+/// `text` in `codeset` (an iconv name, as `nl_langinfo(CODESET)` gives it) as UTF-8. A
+/// byte sequence the codeset does not define reads as U+FFFD; UTF-8, an empty or unknown
+/// codeset leave the bytes as they are.
+///   LocaleTextToUtf8("\xA4", "ISO-8859-15")     -> "\xE2\x82\xAC"  (the euro sign)
+///   LocaleTextToUtf8("\x9A", "KOI8-R")          -> "\xC2\xA0"      (no-break space)
+///   LocaleTextToUtf8("\xA1\xEF", "EUC-JP")      -> "\xEF\xBF\xA5"  (fullwidth yen sign)
+std::string LocaleTextToUtf8(std::string_view text, const char* codeset);
+
+/// The items of the current C locale (`localeconv()`, the thread's locale when one is
+/// set), each text decoded by the codeset of its category's locale; call after
 /// `setlocale(LC_ALL, "")`.
 LocaleItems CurrentLocaleItems();
 

@@ -208,6 +208,12 @@ constexpr LocaleCase kLocales[] = {
     {"en_US.UTF-8", u'.', u',', u"$", 0, 1, 2},
     {"de_DE.UTF-8", u',', u'.', u"\u20AC", 3, 8, 2},
     {"fr_FR.UTF-8", u',', u'\u202F', u"\u20AC", 3, 8, 2},
+    // Legacy codesets: an 8-bit one with the euro sign at A4, an 8-bit one whose grouping
+    // is a no-break space, a multibyte one.
+    {"de_DE@euro", u',', u'.', u"\u20AC", 3, 8, 2},
+    {"ru_RU.KOI8-R", u',', u'\u00A0', u"\u0440\u0443\u0431", 3, 8, 2},
+    {"ru_RU.CP1251", u',', u'\u00A0', u"\u0440\u0443\u0431", 3, 8, 2},
+    {"ja_JP.eucJP", u'.', u',', u"\uFFE5", 0, 2, 0},
 };
 
 TEST(FormatSettings, RealLocales) {
@@ -254,6 +260,42 @@ TEST(FormatSettings, ReadUserSettingsSetsTheProcessLocale) {
     const ScopedLcAll lc_all(german.name);
     ExpectSettings(ReadUserSettings(), german);
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), german.name);
+}
+
+TEST(FormatSettings, ReadUserSettingsDecodesTheLocalesCodeset) {
+    for (const LocaleCase& c : kLocales) {
+        SCOPED_TRACE(c.name);
+        const ScopedLcAll lc_all(c.name);
+        ExpectSettings(ReadUserSettings(), c);
+    }
+}
+
+TEST(FormatSettings, LocaleTextToUtf8) {
+    struct Case {
+        std::string_view text;
+        const char* codeset;
+        std::string_view utf8;
+    };
+
+    static constexpr Case kCases[] = {
+        {"\xA4", "ISO-8859-15", "\xE2\x82\xAC"},
+        {"\xA4", "ISO-8859-1", "\xC2\xA4"},
+        {"\x9A", "KOI8-R", "\xC2\xA0"},
+        {"\xD2\xD5\xC2", "KOI8-R", "\xD1\x80\xD1\x83\xD0\xB1"},
+        {"\xF0\xF3\xE1", "CP1251", "\xD1\x80\xD1\x83\xD0\xB1"},
+        {"\xA1\xEF", "EUC-JP", "\xEF\xBF\xA5"},
+        {"a\xA1", "EUC-JP", "a\xEF\xBF\xBD"},  // a cut multibyte character
+        {"\x98", "CP1251", "\xEF\xBF\xBD"},    // the one byte CP1251 leaves undefined
+        {"\xE2\x82\xAC", "UTF-8", "\xE2\x82\xAC"},
+        {"\xFF", "UTF-8", "\xFF"},  // left for the UTF-8 decoding to replace
+        {"\xA4", "NO-SUCH-CODESET", "\xA4"},
+        {"\xA4", "", "\xA4"},
+        {"", "KOI8-R", ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.codeset << " " << testing::PrintToString(c.text));
+        EXPECT_EQ(LocaleTextToUtf8(c.text, c.codeset), c.utf8);
+    }
 }
 
 TEST(FormatSettings, ReadUserSettingsFallsBackToC) {
