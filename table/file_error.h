@@ -4,16 +4,21 @@
 #include <string>
 #include <string_view>
 
+#include "table/file_system.h"
+
 namespace korveline::table {
 
 /// A failure of Load or Save that ends the command. `what()` is the message the
 /// top-level error display shows (UTF-8):
 ///   ENOENT on load, folder exists         -> "The specified file was not found"
-///   name over 259 UTF-16 units, a missing folder on the path, ENOTDIR, ENAMETOOLONG,
-///   empty name, a NUL in the name         -> "Invalid file name - <name>"
+///   a name over kMaxNameLength UTF-16 units, a missing folder on the path, ENOTDIR,
+///   ENAMETOOLONG, an empty name, a NUL in the name -> "Invalid file name - <name>"
 ///   EMFILE, ENFILE                        -> "Too many open files"
 ///   EACCES, EPERM, EROFS, EISDIR, ETXTBSY -> "File access denied"
 ///   any other errno                       -> "I/O error <errno>"
+/// The name is shown by DisplayFileName. When Save could not put a file's previous
+/// contents back, the message says where their copy is:
+///   "I/O error 5; the previous contents are kept in /home/u/.cash.tsv.k3x9a0b1c2d4.tmp"
 class EInOutError : public std::runtime_error {
 public:
     EInOutError(const std::string& message, int error_code)
@@ -32,5 +37,28 @@ class ESaveRefused : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// A failed file call inside Load or Save, carried up to the command, which turns it into
+/// its EInOutError. `kept_copy` names the copy of a file's previous contents that could
+/// not be put back, when there is one.
+struct SystemFailure {
+    int error;
+    std::string kept_copy;
+};
+
+[[noreturn]] void Fail(int error);
+
+/// Fails with the current errno.
+[[noreturn]] void FailWithErrno();
+
+/// Throws "Invalid file name - <name>" with `error` as its code.
+[[noreturn]] void ThrowInvalidName(std::u16string_view name, int error);
+
+enum class FileCommand { kLoad, kSave };
+
+/// Throws the EInOutError for `failure` of `command` on `name` (its bytes `path`), by the
+/// table above; `fs` tells whether the folder of a missing file exists.
+[[noreturn]] void ThrowFileError(const SystemFailure& failure, FileCommand command,
+                                 std::u16string_view name, const std::string& path, FileSystem& fs);
 
 }  // namespace korveline::table

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace korveline::table {
@@ -38,6 +39,27 @@ public:
     }
 
     int Fchmod(int fd, mode_t mode) override { return ::fchmod(fd, mode); }
+
+    int Fchown(int fd, uid_t owner, gid_t group) override { return ::fchown(fd, owner, group); }
+
+    ssize_t Listxattr(const char* path, char* list, std::size_t size) override {
+        return ::listxattr(path, list, size);
+    }
+
+    ssize_t Flistxattr(int fd, char* list, std::size_t size) override {
+        return ::flistxattr(fd, list, size);
+    }
+
+    ssize_t Getxattr(const char* path, const char* name, void* value, std::size_t size) override {
+        return ::getxattr(path, name, value, size);
+    }
+
+    int Fsetxattr(int fd, const char* name, const void* value, std::size_t size,
+                  int flags) override {
+        return ::fsetxattr(fd, name, value, size, flags);
+    }
+
+    int Fremovexattr(int fd, const char* name) override { return ::fremovexattr(fd, name); }
 
     int Rename(const char* from, const char* to) override { return ::rename(from, to); }
 

@@ -24,6 +24,16 @@ public:
     /// The target of the symbolic link `path`, not NUL-terminated, cut to `size` bytes.
     virtual ssize_t Readlink(const char* path, char* buffer, std::size_t size) = 0;
     virtual int Fchmod(int fd, mode_t mode) = 0;
+    virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
+    /// The extended attributes (ACLs among them): the names of `path`'s or `fd`'s as
+    /// NUL-terminated strings one after the other, the value of one, set, remove. As
+    /// listxattr, flistxattr, getxattr, fsetxattr and fremovexattr.
+    virtual ssize_t Listxattr(const char* path, char* list, std::size_t size) = 0;
+    virtual ssize_t Flistxattr(int fd, char* list, std::size_t size) = 0;
+    virtual ssize_t Getxattr(const char* path, const char* name, void* value, std::size_t size) = 0;
+    virtual int Fsetxattr(int fd, const char* name, const void* value, std::size_t size,
+                          int flags) = 0;
+    virtual int Fremovexattr(int fd, const char* name) = 0;
     virtual int Rename(const char* from, const char* to) = 0;
     virtual int Unlink(const char* path) = 0;
 };

@@ -16,13 +16,7 @@ std::u16string CleanCell(std::u16string_view text) {
 }
 
 bool IsCompleteRow(const CellTable& table, int row) {
-    std::u16string text;
-    table.ReadCell(kColTime, row, text);
-    if (text.empty()) {
-        return false;
-    }
-    table.ReadCell(kColAmount, row, text);
-    return !text.empty();
+    return IsCompleteRow(table.Cells(kColTime, row), table.Cells(kColAmount, row));
 }
 
 void ClearTable(CellTable& table) {

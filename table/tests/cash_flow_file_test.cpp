@@ -630,82 +630,173 @@ MemoryTable BigTable() {
     return table;
 }
 
+enum class Outcome {
+    kKeepsOld,     // reported; the previous file byte for byte, its mode kept
+    kIgnored,      // a call whose failure loses nothing: the save succeeds
+    kReportedNew,  // after the rename: reported, the new file in place
+    kCopyLeft      // the save succeeds, but the copy of the previous contents stays
+};
+
+struct SaveStep {
+    Call call;
+    Outcome outcome;
+};
+
+struct SaveRoad {
+    const char* label;
+    bool hard_link;  // a second name for the file: only writing in place serves both
+    std::vector<SaveStep> steps;
+};
+
 TEST(SaveCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
-    enum class Outcome {
-        kKeepsOld,    // reported; the previous file byte for byte, its mode kept
-        kIgnored,     // a call whose failure loses nothing: the save succeeds
-        kReportedNew  // after the rename: reported, the new file in place
+    const SaveRoad kRoads[] = {
+        {"by rename",
+         false,
+         {
+             {Call::kLstat, Outcome::kKeepsOld},       // is the target a link?
+             {Call::kOpen, Outcome::kKeepsOld},        // may the target be written?
+             {Call::kClose, Outcome::kIgnored},        // ... closed again, nothing written
+             {Call::kOpen, Outcome::kKeepsOld},        // the temporary file
+             {Call::kFstat, Outcome::kKeepsOld},       // its owner and group
+             {Call::kFchmod, Outcome::kKeepsOld},      // the target's permission bits
+             {Call::kListxattr, Outcome::kKeepsOld},   // the target's attributes
+             {Call::kFlistxattr, Outcome::kKeepsOld},  // the temporary file's
+             {Call::kFstat, Outcome::kKeepsOld},       // all kept?
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kFsync, Outcome::kKeepsOld},
+             {Call::kClose, Outcome::kKeepsOld},
+             {Call::kRename, Outcome::kKeepsOld},
+             {Call::kOpen, Outcome::kIgnored},  // the folder, to sync the rename
+             {Call::kFsync, Outcome::kReportedNew},
+             {Call::kClose, Outcome::kIgnored},
+         }},
+        {"in place",
+         true,
+         {
+             {Call::kLstat, Outcome::kKeepsOld},
+             {Call::kOpen, Outcome::kKeepsOld},  // may the target be written?
+             {Call::kClose, Outcome::kIgnored},
+             {Call::kOpen, Outcome::kKeepsOld},   // the target, to copy its contents
+             {Call::kOpen, Outcome::kKeepsOld},   // the copy
+             {Call::kRead, Outcome::kKeepsOld},   // 64 KiB of the previous contents
+             {Call::kWrite, Outcome::kKeepsOld},  // ... into the copy
+             {Call::kRead, Outcome::kKeepsOld},   // the rest
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kRead, Outcome::kKeepsOld},   // the end
+             {Call::kFsync, Outcome::kKeepsOld},  // the copy is on disk
+             {Call::kClose, Outcome::kKeepsOld},
+             {Call::kClose, Outcome::kIgnored},   // the target, only read
+             {Call::kOpen, Outcome::kKeepsOld},   // the target emptied
+             {Call::kWrite, Outcome::kKeepsOld},  // from here on the copy is put back
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kFsync, Outcome::kKeepsOld},
+             {Call::kClose, Outcome::kKeepsOld},
+             {Call::kUnlink, Outcome::kCopyLeft},  // the copy, no longer needed
+         }},
     };
+    for (const SaveRoad& road : kRoads) {
+        SCOPED_TRACE(road.label);
+        TempDir dir;
+        const std::string target = dir.File("cash.tsv");
+        const std::string link = dir.File("link.tsv");
+        const std::string old = "old\tfile\t\r\n" + std::string(70000, 'o');
+        const auto restore = [&] {
+            WriteBytes(target, old);
+            ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+        };
+        restore();
+        if (road.hard_link) {
+            ASSERT_EQ(::link(target.c_str(), link.c_str()), 0);
+        }
+        const std::vector<std::string> names = dir.List();
+        const ino_t inode = LstatOf(target).st_ino;
+        const MemoryTable table = BigTable();
+        FaultyFileSystem recorder;
+        SaveFile(table, target, recorder);
+        const std::optional<std::string> saved = ReadBytes(target);
+        ASSERT_NE(saved, old);
+        ASSERT_EQ(recorder.Calls().size(), road.steps.size());
+        for (std::size_t i = 0; i < road.steps.size(); ++i) {
+            ASSERT_EQ(recorder.Calls()[i].call, road.steps[i].call)
+                << "call " << i << " " << testing::CallName(recorder.Calls()[i].call) << " "
+                << recorder.Calls()[i].path;
+        }
 
-    struct Step {
-        Call call;
-        Outcome outcome;
-    };
-
-    static constexpr Step kSteps[] = {
-        {Call::kLstat, Outcome::kKeepsOld},   // is the target a link?
-        {Call::kOpen, Outcome::kKeepsOld},    // may the target be written?
-        {Call::kClose, Outcome::kIgnored},    // ... closed again, nothing written
-        {Call::kOpen, Outcome::kKeepsOld},    // the temporary file
-        {Call::kFchmod, Outcome::kKeepsOld},  // the target's permission bits
-        {Call::kWrite, Outcome::kKeepsOld},
-        {Call::kWrite, Outcome::kKeepsOld},
-        {Call::kWrite, Outcome::kKeepsOld},
-        {Call::kWrite, Outcome::kKeepsOld},
-        {Call::kFsync, Outcome::kKeepsOld},
-        {Call::kClose, Outcome::kKeepsOld},
-        {Call::kRename, Outcome::kKeepsOld},
-        {Call::kOpen, Outcome::kIgnored},  // the folder, to sync the rename
-        {Call::kFsync, Outcome::kReportedNew},
-        {Call::kClose, Outcome::kIgnored},
-    };
-    TempDir dir;
-    const std::string target = dir.File("cash.tsv");
-    const std::string old = "old\tfile\t\r\n" + std::string(70000, 'o');
-    const auto restore = [&] {
-        WriteBytes(target, old);
-        ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-    };
-    const MemoryTable table = BigTable();
-    restore();
-    FaultyFileSystem recorder;
-    SaveFile(table, target, recorder);
-    const std::optional<std::string> saved = ReadBytes(target);
-    ASSERT_EQ(recorder.Calls().size(), std::size(kSteps));
-    for (std::size_t i = 0; i < std::size(kSteps); ++i) {
-        ASSERT_EQ(recorder.Calls()[i].call, kSteps[i].call) << "call " << i;
-    }
-
-    for (const int error : {EIO, ENOSPC}) {
-        for (std::size_t i = 0; i < std::size(kSteps); ++i) {
-            SCOPED_TRACE(::testing::Message() << "errno " << error << ", call " << i << " "
-                                              << testing::CallName(kSteps[i].call));
-            restore();
-            FaultyFileSystem fs;
-            fs.FailCall(i, error);
-            const std::string message =
-                MessageOf<EInOutError>([&] { SaveFile(table, target, fs); });
-            ASSERT_EQ(fs.FailedIndex(), i);
-            const std::string reported = "I/O error " + std::to_string(error);
-            switch (kSteps[i].outcome) {
-                case Outcome::kKeepsOld:
-                    EXPECT_EQ(message, reported);
-                    EXPECT_EQ(ReadBytes(target), old);
-                    break;
-                case Outcome::kIgnored:
-                    EXPECT_EQ(message, "<no error>");
-                    EXPECT_EQ(ReadBytes(target), saved);
-                    break;
-                case Outcome::kReportedNew:
-                    EXPECT_EQ(message, reported);
-                    EXPECT_EQ(ReadBytes(target), saved);
-                    break;
+        for (const int error : {EIO, ENOSPC}) {
+            for (std::size_t i = 0; i < road.steps.size(); ++i) {
+                SCOPED_TRACE(::testing::Message() << "errno " << error << ", call " << i << " "
+                                                  << testing::CallName(road.steps[i].call));
+                restore();
+                FaultyFileSystem fs;
+                fs.FailCall(i, error);
+                const std::string message =
+                    MessageOf<EInOutError>([&] { SaveFile(table, target, fs); });
+                ASSERT_EQ(fs.FailedIndex(), i);
+                const std::string reported = "I/O error " + std::to_string(error);
+                std::vector<std::string> expected_names = names;
+                switch (road.steps[i].outcome) {
+                    case Outcome::kKeepsOld:
+                        EXPECT_EQ(message, reported);
+                        EXPECT_EQ(ReadBytes(target), old);
+                        break;
+                    case Outcome::kIgnored:
+                        EXPECT_EQ(message, "<no error>");
+                        EXPECT_EQ(ReadBytes(target), saved);
+                        break;
+                    case Outcome::kReportedNew:
+                        EXPECT_EQ(message, reported);
+                        EXPECT_EQ(ReadBytes(target), saved);
+                        break;
+                    case Outcome::kCopyLeft: {
+                        EXPECT_EQ(message, "<no error>");
+                        EXPECT_EQ(ReadBytes(target), saved);
+                        const std::string copy = fs.Calls()[i].path;
+                        EXPECT_EQ(ReadBytes(copy), old);
+                        EXPECT_EQ(ModeOf(copy), 0600u);
+                        ASSERT_EQ(::unlink(copy.c_str()), 0);
+                        break;
+                    }
+                }
+                EXPECT_EQ(ModeOf(target), 0640u);
+                if (road.hard_link) {
+                    EXPECT_EQ(LstatOf(target).st_ino, inode);
+                    EXPECT_EQ(ReadBytes(link), ReadBytes(target));
+                }
+                EXPECT_EQ(dir.List(), expected_names);
+                EXPECT_EQ(fs.OpenDescriptors(), 0u);
             }
-            EXPECT_EQ(ModeOf(target), 0640u);
-            EXPECT_EQ(dir.List(), std::vector<std::string>{"cash.tsv"});
-            EXPECT_EQ(fs.OpenDescriptors(), 0u);
         }
     }
+}
+
+// When the copy of the previous contents cannot be put back either, it stays, and the
+// message says where.
+TEST(SaveCashFlowFile, NamesTheCopyWhenThePreviousContentsCannotBePutBack) {
+    TempDir dir;
+    const std::string target = dir.File("cash.tsv");
+    const std::string old = "old\tfile\t\r\n";
+    WriteBytes(target, old);
+    ASSERT_EQ(::link(target.c_str(), dir.File("link.tsv").c_str()), 0);
+    FaultyFileSystem fs;
+    fs.FailCall(0, ENOSPC, [&](const testing::CallRecord& record) {
+        return record.call == Call::kWrite && record.path == target;
+    });
+    fs.FailCall(1, EIO, OpenWith(O_WRONLY | O_TRUNC));  // the second emptying: the put-back
+    const std::string message = MessageOf<EInOutError>([&] { SaveFile(BigTable(), target, fs); });
+    ASSERT_EQ(fs.FailedIndexes().size(), 2u);
+    const std::string prefix = "I/O error 28; the previous contents are kept in ";
+    ASSERT_EQ(message.substr(0, prefix.size()), prefix);
+    const std::string copy = message.substr(prefix.size());
+    EXPECT_EQ(copy.substr(0, dir.File(".cash.tsv.").size()), dir.File(".cash.tsv."));
+    EXPECT_EQ(ReadBytes(copy), old);
+    EXPECT_EQ(ModeOf(copy), 0600u);
+    EXPECT_EQ(dir.List().size(), 3u);
+    EXPECT_EQ(fs.OpenDescriptors(), 0u);
 }
 
 TEST(SaveCashFlowFile, ShortWritesAndInterruptedCalls) {
@@ -826,6 +917,8 @@ TEST(SaveCashFlowFile, KeepsThePermissionBits) {
     }
 }
 
+// A file system that keeps fixed bits (FAT, some network mounts) refuses to set them on the
+// temporary file: only writing the file in place keeps its bits then.
 TEST(SaveCashFlowFile, FileSystemThatCannotSetPermissionBits) {
     struct Case {
         mode_t mode;
@@ -834,10 +927,8 @@ TEST(SaveCashFlowFile, FileSystemThatCannotSetPermissionBits) {
     };
 
     const Case kCases[] = {
-        {0644, EPERM, "<no error>"},  // the new file has the bits already: nothing lost
-        {0644, EOPNOTSUPP, "<no error>"},
-        {0640, EPERM, "File access denied"},
-        {0640, EOPNOTSUPP, "I/O error 95"},
+        {0644, EPERM, "<no error>"}, {0644, EOPNOTSUPP, "<no error>"},
+        {0640, EPERM, "<no error>"}, {0640, EOPNOTSUPP, "<no error>"},
         {0644, EIO, "I/O error 5"},  // a real failure, whatever the bits
     };
     for (const Case& c : kCases) {
@@ -847,6 +938,7 @@ TEST(SaveCashFlowFile, FileSystemThatCannotSetPermissionBits) {
         const std::string target = dir.File("p.tsv");
         WriteBytes(target, "old");
         ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+        const ino_t inode = LstatOf(target).st_ino;
         FaultyFileSystem fs;
         fs.FailCall(0, c.error, CallOf(Call::kFchmod));
         EXPECT_EQ(MessageOf<EInOutError>([&] {
@@ -854,8 +946,10 @@ TEST(SaveCashFlowFile, FileSystemThatCannotSetPermissionBits) {
                   }),
                   c.message);
         EXPECT_EQ(ReadBytes(target), c.message == "<no error>" ? "1\t2\t\r\n" : "old");
+        EXPECT_EQ(LstatOf(target).st_ino, inode);
         EXPECT_EQ(ModeOf(target), c.mode);
         EXPECT_EQ(dir.List(), std::vector<std::string>{"p.tsv"});
+        EXPECT_EQ(fs.OpenDescriptors(), 0u);
     }
 }
 

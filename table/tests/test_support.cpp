@@ -106,6 +106,18 @@ const char* CallName(Call call) {
             return "Readlink";
         case Call::kFchmod:
             return "Fchmod";
+        case Call::kFchown:
+            return "Fchown";
+        case Call::kListxattr:
+            return "Listxattr";
+        case Call::kFlistxattr:
+            return "Flistxattr";
+        case Call::kGetxattr:
+            return "Getxattr";
+        case Call::kFsetxattr:
+            return "Fsetxattr";
+        case Call::kFremovexattr:
+            return "Fremovexattr";
         case Call::kRename:
             return "Rename";
         case Call::kUnlink:
@@ -115,25 +127,32 @@ const char* CallName(Call call) {
 }
 
 void FaultyFileSystem::FailCall(std::size_t nth, int error, Match match) {
-    armed_ = true;
-    nth_ = nth;
-    seen_ = 0;
-    error_ = error;
-    match_ = std::move(match);
+    armed_.push_back(Armed{nth, error, std::move(match)});
 }
 
 bool FaultyFileSystem::Inject(Call call, const char* path, int flags) {
     calls_.push_back(CallRecord{call, path != nullptr ? path : "", flags});
-    if (!armed_ || (match_ && !match_(calls_.back()))) {
-        return false;
+    for (Armed& armed : armed_) {
+        if (armed.done || (armed.match && !armed.match(calls_.back()))) {
+            continue;
+        }
+        if (armed.seen++ != armed.nth) {
+            continue;
+        }
+        armed.done = true;
+        failed_.push_back(calls_.size() - 1);
+        errno = armed.error;
+        return true;
     }
-    if (seen_++ != nth_) {
-        return false;
-    }
-    armed_ = false;
-    failed_index_ = calls_.size() - 1;
-    errno = error_;
-    return true;
+    return false;
+}
+
+bool FaultyFileSystem::InjectFd(Call call, int fd) {
+    const auto it = std::find(open_.begin(), open_.end(), fd);
+    const std::string path = it == open_.end()
+                                 ? std::string()
+                                 : open_paths_[static_cast<std::size_t>(it - open_.begin())];
+    return Inject(call, path.c_str());
 }
 
 int FaultyFileSystem::Open(const char* path, int flags, mode_t mode) {
@@ -143,33 +162,35 @@ int FaultyFileSystem::Open(const char* path, int flags, mode_t mode) {
     const int fd = real_.Open(path, flags, mode);
     if (fd >= 0) {
         open_.push_back(fd);
+        open_paths_.emplace_back(path);
     }
     return fd;
 }
 
 ssize_t FaultyFileSystem::Read(int fd, void* buffer, std::size_t size) {
-    if (Inject(Call::kRead)) {
+    if (InjectFd(Call::kRead, fd)) {
         return -1;
     }
     return real_.Read(fd, buffer, read_limit_ != 0 ? std::min(size, read_limit_) : size);
 }
 
 ssize_t FaultyFileSystem::Write(int fd, const void* buffer, std::size_t size) {
-    if (Inject(Call::kWrite)) {
+    if (InjectFd(Call::kWrite, fd)) {
         return -1;
     }
     return real_.Write(fd, buffer, write_limit_ != 0 ? std::min(size, write_limit_) : size);
 }
 
 int FaultyFileSystem::Fsync(int fd) {
-    return Inject(Call::kFsync) ? -1 : real_.Fsync(fd);
+    return InjectFd(Call::kFsync, fd) ? -1 : real_.Fsync(fd);
 }
 
 int FaultyFileSystem::Close(int fd) {
-    const bool fail = Inject(Call::kClose);
+    const bool fail = InjectFd(Call::kClose, fd);
     const int error = errno;
     const auto it = std::find(open_.begin(), open_.end(), fd);
     if (it != open_.end()) {
+        open_paths_.erase(open_paths_.begin() + (it - open_.begin()));
         open_.erase(it);
     }
     const int result = real_.Close(fd);
@@ -181,7 +202,7 @@ int FaultyFileSystem::Close(int fd) {
 }
 
 int FaultyFileSystem::Fstat(int fd, struct stat* st) {
-    return Inject(Call::kFstat) ? -1 : real_.Fstat(fd, st);
+    return InjectFd(Call::kFstat, fd) ? -1 : real_.Fstat(fd, st);
 }
 
 int FaultyFileSystem::Stat(const char* path, struct stat* st) {
@@ -197,7 +218,33 @@ ssize_t FaultyFileSystem::Readlink(const char* path, char* buffer, std::size_t s
 }
 
 int FaultyFileSystem::Fchmod(int fd, mode_t mode) {
-    return Inject(Call::kFchmod) ? -1 : real_.Fchmod(fd, mode);
+    return InjectFd(Call::kFchmod, fd) ? -1 : real_.Fchmod(fd, mode);
+}
+
+int FaultyFileSystem::Fchown(int fd, uid_t owner, gid_t group) {
+    return InjectFd(Call::kFchown, fd) ? -1 : real_.Fchown(fd, owner, group);
+}
+
+ssize_t FaultyFileSystem::Listxattr(const char* path, char* list, std::size_t size) {
+    return Inject(Call::kListxattr, path) ? -1 : real_.Listxattr(path, list, size);
+}
+
+ssize_t FaultyFileSystem::Flistxattr(int fd, char* list, std::size_t size) {
+    return InjectFd(Call::kFlistxattr, fd) ? -1 : real_.Flistxattr(fd, list, size);
+}
+
+ssize_t FaultyFileSystem::Getxattr(const char* path, const char* name, void* value,
+                                   std::size_t size) {
+    return Inject(Call::kGetxattr, path) ? -1 : real_.Getxattr(path, name, value, size);
+}
+
+int FaultyFileSystem::Fsetxattr(int fd, const char* name, const void* value, std::size_t size,
+                                int flags) {
+    return InjectFd(Call::kFsetxattr, fd) ? -1 : real_.Fsetxattr(fd, name, value, size, flags);
+}
+
+int FaultyFileSystem::Fremovexattr(int fd, const char* name) {
+    return InjectFd(Call::kFremovexattr, fd) ? -1 : real_.Fremovexattr(fd, name);
 }
 
 int FaultyFileSystem::Rename(const char* from, const char* to) {

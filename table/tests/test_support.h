@@ -55,6 +55,12 @@ enum class Call {
     kLstat,
     kReadlink,
     kFchmod,
+    kFchown,
+    kListxattr,
+    kFlistxattr,
+    kGetxattr,
+    kFsetxattr,
+    kFremovexattr,
     kRename,
     kUnlink
 };
@@ -63,8 +69,9 @@ const char* CallName(Call call);
 
 struct CallRecord {
     Call call;
-    std::string path;  // the path of Open, Stat, Lstat, Readlink, Rename (from), Unlink
-    int flags = 0;     // the flags of Open
+    // The path of a call by path (Rename: from), or the path a descriptor was opened with.
+    std::string path;
+    int flags = 0;  // the flags of Open
 };
 
 /// The real calls, recorded, with one chosen call made to fail with a chosen errno
@@ -75,7 +82,7 @@ public:
     using Match = std::function<bool(const CallRecord&)>;
 
     /// The `nth` call (0-based) among those `match` accepts (all calls when empty) fails
-    /// with `error`.
+    /// with `error`. Each FailCall adds one failure; each counts the calls on its own.
     void FailCall(std::size_t nth, int error, Match match = {});
 
     /// Each Read gives at most `bytes` bytes; each Write takes at most `bytes` bytes.
@@ -85,8 +92,13 @@ public:
 
     const std::vector<CallRecord>& Calls() const { return calls_; }
 
-    /// The index in Calls() of the call made to fail, if one was.
-    std::optional<std::size_t> FailedIndex() const { return failed_index_; }
+    /// The index in Calls() of the first call made to fail, if one was.
+    std::optional<std::size_t> FailedIndex() const {
+        return failed_.empty() ? std::nullopt : std::optional<std::size_t>(failed_.front());
+    }
+
+    /// The indexes in Calls() of all calls made to fail.
+    const std::vector<std::size_t>& FailedIndexes() const { return failed_; }
 
     std::size_t OpenDescriptors() const { return open_.size(); }
 
@@ -100,22 +112,35 @@ public:
     int Lstat(const char* path, struct stat* st) override;
     ssize_t Readlink(const char* path, char* buffer, std::size_t size) override;
     int Fchmod(int fd, mode_t mode) override;
+    int Fchown(int fd, uid_t owner, gid_t group) override;
+    ssize_t Listxattr(const char* path, char* list, std::size_t size) override;
+    ssize_t Flistxattr(int fd, char* list, std::size_t size) override;
+    ssize_t Getxattr(const char* path, const char* name, void* value, std::size_t size) override;
+    int Fsetxattr(int fd, const char* name, const void* value, std::size_t size,
+                  int flags) override;
+    int Fremovexattr(int fd, const char* name) override;
     int Rename(const char* from, const char* to) override;
     int Unlink(const char* path) override;
 
 private:
-    // Records the call; true (with errno set) when it is the one to fail.
+    struct Armed {
+        std::size_t nth;
+        int error;
+        Match match;
+        std::size_t seen = 0;
+        bool done = false;
+    };
+
+    // Records the call; true (with errno set) when it is one to fail.
     bool Inject(Call call, const char* path = nullptr, int flags = 0);
+    bool InjectFd(Call call, int fd);
 
     FileSystem& real_ = RealFileSystem();
     std::vector<CallRecord> calls_;
     std::vector<int> open_;
-    bool armed_ = false;
-    std::size_t nth_ = 0;
-    std::size_t seen_ = 0;
-    int error_ = 0;
-    Match match_;
-    std::optional<std::size_t> failed_index_;
+    std::vector<std::string> open_paths_;  // beside open_
+    std::vector<Armed> armed_;
+    std::vector<std::size_t> failed_;
     std::size_t read_limit_ = 0;
     std::size_t write_limit_ = 0;
 };
