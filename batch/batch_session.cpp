@@ -13,6 +13,7 @@
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
 #include "table/cell_table.h"
+#include "table/file_name.h"
 #include "table/repeat_fill.h"
 #include "table/table_ops.h"
 
@@ -184,7 +185,7 @@ Request ParseArguments(std::span<const std::string_view> args) {
                 if (found->kind == CommandKind::kLoad && *file == "-") {
                     command.kind = CommandKind::kLoadStandardInput;
                 } else {
-                    command.file_name = numtext::FromUtf8(*file);
+                    command.file_name = table::FileNameFromBytes(*file);  // any bytes
                 }
                 break;
             }

@@ -459,6 +459,18 @@ TEST_F(BatchRun, LoadAndSaveRoundTrip) {
             .Args(With(kTenPercent, {"save", "{dir}/café €.tsv", "load", "{dir}/café €.tsv"}))
             .Out("")
             .After({{"{dir}/café €.tsv", "0\t-100\t\r\n1\t110\t\r\n"}}),
+        Case("a name that is not UTF-8 is written and read as its bytes")
+            .Args(With(kTenPercent, {"save", "{dir}/caf\xE9.tsv", "clear-table", "load",
+                                     "{dir}/caf\xE9.tsv", "rr"}))
+            .Out("Rate of return is 10.00 % after 1 iterations\n")
+            .After({{"{dir}/caf\xE9.tsv", "0\t-100\t\r\n1\t110\t\r\n"},
+                    {"{dir}/caf\xEF\xBF\xBD.tsv", std::nullopt}}),
+        Case("a name that is not UTF-8 shows readably in a message")
+            .Args({"load", "{dir}/none/caf\xE9.tsv", "save", "{dir}/none/caf\xE9.tsv"})
+            .Out("")
+            .Err("Invalid file name - {dir}/none/caf\xEF\xBF\xBD.tsv.\n"
+                 "Invalid file name - {dir}/none/caf\xEF\xBF\xBD.tsv.\n")
+            .Status(1),
     });
 }
 
