@@ -189,6 +189,8 @@ bool FileDialog::Execute() {
     if (chosen.isEmpty()) {
         return false;
     }
+    // Qt decodes file names as UTF-8 and lists none that is not, so this is valid UTF-16;
+    // the core turns it back into the same bytes (table/file_name.h).
     file_name_ = FromQString(chosen.front());
     return true;
 }
