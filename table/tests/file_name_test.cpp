@@ -1,0 +1,129 @@
+#include "table/file_name.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "table/cash_flow_file.h"
+#include "table/file_error.h"
+#include "table/memory_table.h"
+#include "test_support.h"
+
+namespace korveline::table {
+namespace {
+
+using namespace std::literals;
+using testing::ReadBytes;
+using testing::TempDir;
+
+TEST(FileName, BytesToNameAndBack) {
+    struct Case {
+        std::string_view bytes;
+        std::u16string_view name;
+    };
+
+    static constexpr Case kCases[] = {
+        {"a.tsv", u"a.tsv"},
+        {"caf\xC3\xA9 \xE2\x82\xAC.tsv", u"caf\u00E9 \u20AC.tsv"},
+        {"\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"caf\xE9.tsv", u"caf\xDCE9.tsv"},                  // Latin-1
+        {"\x80\xFF", u"\xDC80\xDCFF"},                      // the ends of the range
+        {"\xC3", u"\xDCC3"},                                // cut short
+        {"\xC3(", u"\xDCC3("},                              // no continuation
+        {"\xC0\xAF", u"\xDCC0\xDCAF"},                      // overlong
+        {"\xE0\x80\xAF", u"\xDCE0\xDC80\xDCAF"},            // overlong, three bytes
+        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},            // an encoded surrogate
+        {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},  // above U+10FFFF
+        {"\xE2\x82\xAC\xE2\x82", u"\u20AC\xDCE2\xDC82"},    // valid, then cut
+        {"\xEF\xBF\xBD", u"\uFFFD"},                        // a real U+FFFD stays one
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.bytes)));
+        EXPECT_EQ(FileNameFromBytes(c.bytes), c.name);
+        EXPECT_EQ(FileNameToBytes(c.name), std::string(c.bytes));
+    }
+}
+
+TEST(FileName, EveryByteComesBack) {
+    for (int first = 0; first < 256; ++first) {
+        for (const int second : {0x00, 0x41, 0x80, 0xA9, 0xBF, 0xC3, 0xFF}) {
+            std::string bytes = "x";
+            bytes += static_cast<char>(first);
+            bytes += static_cast<char>(second);
+            SCOPED_TRACE(::testing::PrintToString(bytes));
+            EXPECT_EQ(FileNameToBytes(FileNameFromBytes(bytes)), bytes);
+        }
+    }
+}
+
+TEST(FileName, LoneSurrogatesThatAreNoBytes) {
+    for (const std::u16string_view name : {u"a\xD800"sv, u"\xDC7F"sv, u"\xDBFF."sv, u"\xDD00"sv}) {
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(name)));
+        EXPECT_EQ(FileNameToBytes(name), std::nullopt);
+        EXPECT_THROW(CheckedFileName(name), EInOutError);
+    }
+}
+
+TEST(FileName, DisplayShowsUndecodableBytesAsReplacement) {
+    EXPECT_EQ(DisplayFileName(u"caf\xDCE9.tsv"), "caf\xEF\xBF\xBD.tsv");
+    EXPECT_EQ(DisplayFileName(u"\xD800\U0001F600"), "\xEF\xBF\xBD\xF0\x9F\x98\x80");
+    EXPECT_EQ(DisplayFileName(u"caf\u00E9"), "caf\xC3\xA9");
+}
+
+TEST(FileName, FoldersOfPaths) {
+    struct Case {
+        std::string path;
+        std::string prefix;
+        std::string folder;
+    };
+
+    const Case kCases[] = {
+        {"/home/u/a.tsv", "/home/u/", "/home/u/"},
+        {"a.tsv", "", "."},
+        {"sub/dir/", "sub/dir/", "sub/"},
+        {"/a", "/", "/"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FolderPrefix(c.path), c.prefix);
+        EXPECT_EQ(FolderOf(c.path), c.folder);
+    }
+}
+
+// Save writes exactly the bytes a name was read from, and Load reads them back; the
+// message for such a name shows it readably.
+TEST(FileName, SaveAndLoadANameThatIsNotUtf8) {
+    TempDir dir;
+    const std::string bytes = dir.File("caf\xE9.tsv");
+    MemoryTable table;
+    table.SetCell(kColTime, 0, u"1");
+    table.SetCell(kColAmount, 0, u"2");
+    SaveCashFlowFile(table, FileNameFromBytes(bytes));
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"caf\xE9.tsv"});
+    EXPECT_EQ(ReadBytes(bytes), "1\t2\t\r\n");
+    MemoryTable loaded;
+    LoadCashFlowFile(loaded, FileNameFromBytes(bytes), {});
+    EXPECT_EQ(loaded.Cells(kColAmount, 0), u"2");
+
+    const std::u16string missing = FileNameFromBytes(dir.File("none/caf\xE9.tsv"));
+    try {
+        SaveCashFlowFile(table, missing);
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Invalid file name - " + dir.File("none/caf\xEF\xBF\xBD.tsv"));
+    }
+    // A lone surrogate that is no byte would name a different file: refused.
+    try {
+        SaveCashFlowFile(table, FileNameFromBytes(dir.File("x")) + u"\xD800");
+        ADD_FAILURE() << "no error";
+    } catch (const EInOutError& error) {
+        EXPECT_EQ(std::string(error.what()), "Invalid file name - " + dir.File("x\xEF\xBF\xBD"));
+    }
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"caf\xE9.tsv"});
+}
+
+}  // namespace
+}  // namespace korveline::table
