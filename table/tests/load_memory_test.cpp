@@ -111,13 +111,9 @@ public:
 
     ssize_t Flistxattr(int, char*, std::size_t) override { return Unexpected(); }
 
-    ssize_t Getxattr(const char*, const char*, void*, std::size_t) override {
-        return Unexpected();
-    }
+    ssize_t Getxattr(const char*, const char*, void*, std::size_t) override { return Unexpected(); }
 
-    int Fsetxattr(int, const char*, const void*, std::size_t, int) override {
-        return Unexpected();
-    }
+    int Fsetxattr(int, const char*, const void*, std::size_t, int) override { return Unexpected(); }
 
     int Fremovexattr(int, const char*) override { return Unexpected(); }
 

@@ -274,17 +274,18 @@ void FillTable(CellTable& table, const std::function<std::u16string(int)>& time,
     }
 }
 
-void RunWithoutRoot(const std::function<void()>& body) {
+void RunAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+           const std::function<void()>& body) {
     if (::geteuid() != 0) {
-        body();
-        return;
+        GTEST_SKIP() << "only root can run a test as another user";
     }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0) << "fork failed";
     if (child == 0) {
-        // 65534 is "nobody" on Debian; giving up every root id also drops the capabilities.
-        const bool dropped = ::setgroups(0, nullptr) == 0 && ::setresgid(65534, 65534, 65534) == 0
-                             && ::setresuid(65534, 65534, 65534) == 0 && ::geteuid() == 65534;
+        // Giving up every root id also drops the capabilities.
+        const bool dropped = ::setgroups(groups.size(), groups.data()) == 0
+                             && ::setresgid(gid, gid, gid) == 0 && ::setresuid(uid, uid, uid) == 0
+                             && ::geteuid() == uid;
         if (!dropped) {
             ADD_FAILURE() << "could not give up root";
         } else {
@@ -296,7 +297,15 @@ void RunWithoutRoot(const std::function<void()>& body) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "the unprivileged run failed (its messages are above)";
+        << "the run as user " << uid << " failed (its messages are above)";
+}
+
+void RunWithoutRoot(const std::function<void()>& body) {
+    if (::geteuid() != 0) {
+        body();
+        return;
+    }
+    RunAs(kNobody, kNobody, {}, body);
 }
 
 }  // namespace korveline::table::testing

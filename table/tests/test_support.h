@@ -151,10 +151,19 @@ FaultyFileSystem::Match OpenWith(int with, int without = 0);
 /// Matches every call of one kind.
 FaultyFileSystem::Match CallOf(Call call);
 
+/// "nobody" and "nogroup" on Debian.
+inline constexpr uid_t kNobody = 65534;
+
 /// Runs `body` as a user whose permission bits count. As root (where they do not), it
 /// runs in a child process that has given up root for the unprivileged user 65534; the
 /// child's failures are printed there and fail the calling test. Otherwise it runs here.
 void RunWithoutRoot(const std::function<void()>& body);
+
+/// Runs `body` in a child process as the user `uid` with the group `gid` and the further
+/// groups `groups`, having given up root; the child's failures fail the calling test.
+/// Only root can become another user: elsewhere the test is skipped.
+void RunAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
+           const std::function<void()>& body);
 
 /// Sets the time and amount of every row from the functions of the row number.
 void FillTable(CellTable& table, const std::function<std::u16string(int)>& time,
