@@ -1,6 +1,7 @@
-// Save on a real full file system: a small tmpfs mounted in a private mount namespace of
-// this test process. The previous file must survive byte for byte, with the disk-full
-// error reported.
+// Save on real mounts, made in a private mount namespace of this test process: a full file
+// system (a small tmpfs), where the previous file must survive byte for byte with the
+// disk-full error reported; and a file bind-mounted onto another, which no rename can
+// replace, so Save writes it in place.
 #include <cerrno>
 #include <cstring>
 #include <sched.h>
@@ -25,13 +26,20 @@ using testing::WriteBytes;
 // Mounts a tmpfs of `bytes` on `folder` in a mount namespace of our own, so nothing
 // outside the process sees it and it goes away with the process. Gives the reason when
 // the machine does not allow it.
-std::string MountSmallTmpfs(const std::string& folder, std::size_t bytes) {
+std::string PrivateMounts() {
     if (unshare(CLONE_NEWNS) != 0) {
         return std::string("no private mount namespace here (unshare: ") + std::strerror(errno)
                + "); needs root with CAP_SYS_ADMIN";
     }
     if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
         return std::string("cannot make mounts private: ") + std::strerror(errno);
+    }
+    return {};
+}
+
+std::string MountSmallTmpfs(const std::string& folder, std::size_t bytes) {
+    if (std::string refused = PrivateMounts(); !refused.empty()) {
+        return refused;
     }
     const std::string options = "size=" + std::to_string(bytes);
     if (mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) != 0) {
@@ -81,6 +89,28 @@ TEST(FullDisk, SaveThatRunsOutOfSpaceKeepsThePreviousFile) {
     grid.SetCell(kColAmount, 0, u"-5");
     SaveCashFlowFile(grid, testing::U16(path));
     EXPECT_EQ(ReadBytes(path), "0\t-5\t\r\n1\t5\t\r\n");
+}
+
+TEST(RealMounts, BindMountedFileIsWrittenInPlace) {
+    TempDir dir;
+    if (const std::string refused = PrivateMounts(); !refused.empty()) {
+        GTEST_SKIP() << refused;
+    }
+    const std::string outside = dir.File("outside.tsv");
+    const std::string mounted = dir.File("mounted.tsv");
+    WriteBytes(outside, "0\t-100\t\r\n");
+    WriteBytes(mounted, "");
+    ASSERT_EQ(mount(outside.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr), 0)
+        << std::strerror(errno);
+    const Unmount unmount{mounted};
+
+    MemoryTable grid;
+    grid.SetCell(kColTime, 0, u"1");
+    grid.SetCell(kColAmount, 0, u"5");
+    SaveCashFlowFile(grid, testing::U16(mounted));  // a rename over it fails with EBUSY
+    EXPECT_EQ(ReadBytes(mounted), "1\t5\t\r\n");
+    EXPECT_EQ(ReadBytes(outside), "1\t5\t\r\n");
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"mounted.tsv", "outside.tsv"}));
 }
 
 }  // namespace
