@@ -12,20 +12,19 @@ namespace korveline::table {
 /// CleanCell(amount), tab, CR LF, in UTF-8 (a lone surrogate as "?"), no byte-order mark.
 /// A table without complete rows gives an empty file.
 ///   complete rows 3 ("3", "100") and 7 ("7", "-50.5") -> "3\t100\t\r\n7\t-50.5\t\r\n"
-/// The previous file is never lost: the lines go to a new temporary file in the same
-/// folder that is synced and renamed over the target (keeping its permission bits, which
-/// a file system that cannot set them must already give it; a new file gets 0666 less the
-/// umask), and the folder is synced. A symbolic link is followed
-/// to the file it names, which is replaced; the link stays. A target that may not be
-/// written fails with "File access denied" and stays as it was. Where the folder forbids
-/// new files but the file is writable, and for a target that is no regular file (a
-/// device), the file is written in place. On a failure before the rename the target is
-/// untouched and the temporary file removed; a failure to sync the folder after the
-/// rename is still reported, with the new file in place.
-/// Throws EInOutError (names over 259 UTF-16 units, empty or holding a NUL are refused
-/// before any file is touched) and ESaveRefused when a cleaned cell of a complete row
-/// holds a tab, CR, LF or Ctrl-Z, which would not load back: the first such cell is named
-/// by row (0-based) and column, and nothing is written.
+/// The file is written by SafeSave (safe_save.h): never is its previous contents lost, nor
+/// anything else it was (owner, group, permission bits, ACL and extended attributes, hard
+/// links): replaced by a synced temporary file renamed over it where that keeps
+/// everything, written in place behind a copy of its previous contents otherwise. A new
+/// file gets 0666 less the umask. A symbolic link is followed to the file it names; the
+/// link stays. A target that may not be written fails with "File access denied" and stays
+/// as it was.
+/// `file_name` holds the name's bytes by the file-name rule (file_name.h).
+/// Throws EInOutError (names over kMaxNameLength UTF-16 units, empty, holding a NUL or a
+/// lone surrogate that is no byte are refused before any file is touched) and
+/// ESaveRefused when a cleaned cell of a complete row holds a tab, CR, LF or Ctrl-Z, which
+/// would not load back: the first such cell is named by row (0-based) and column, and
+/// nothing is written.
 ///   "Cannot save: the amount in row 5 holds a tab, which the file cannot keep. Nothing
 ///   was written."
 void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
