@@ -734,6 +734,18 @@ public:
 
     int Fchmod(int, mode_t) override { return Unexpected(); }
 
+    int Fchown(int, uid_t, gid_t) override { return Unexpected(); }
+
+    ssize_t Listxattr(const char*, char*, std::size_t) override { return Unexpected(); }
+
+    ssize_t Flistxattr(int, char*, std::size_t) override { return Unexpected(); }
+
+    ssize_t Getxattr(const char*, const char*, void*, std::size_t) override { return Unexpected(); }
+
+    int Fsetxattr(int, const char*, const void*, std::size_t, int) override { return Unexpected(); }
+
+    int Fremovexattr(int, const char*) override { return Unexpected(); }
+
     int Rename(const char*, const char*) override { return Unexpected(); }
 
     int Unlink(const char*) override { return Unexpected(); }
