@@ -12,7 +12,6 @@ namespace korveline::table {
 
 namespace {
 
-constexpr std::size_t kMaxBaseBytes = 200;
 constexpr int kMaxAttempts = 100;
 
 std::string UniqueTag() {

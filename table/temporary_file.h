@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <sys/types.h>
 
@@ -7,10 +8,14 @@
 
 namespace korveline::table {
 
+/// How much of the other file's name a temporary name repeats, in bytes: with the rest of
+/// the name it stays within the 255 bytes a name in a folder may have.
+inline constexpr std::size_t kMaxBaseBytes = 200;
+
 /// A file of Save's own beside another, removed when it goes out of scope unless it was
-/// renamed or kept. Its name is hidden and unique: "." + the other file's name (cut to 200
-/// bytes, so the whole stays within the 255 a name may have) + "." + 12 random letters and
-/// digits + ".tmp", e.g. ".cash.tsv.k3x9a0b1c2d4.tmp".
+/// renamed or kept. Its name is hidden and unique: "." + the other file's name (cut to
+/// kMaxBaseBytes) + "." + 12 random letters and digits + ".tmp", e.g.
+/// ".cash.tsv.k3x9a0b1c2d4.tmp".
 class TemporaryFile {
 public:
     explicit TemporaryFile(FileSystem& fs) : fs_(fs) {}

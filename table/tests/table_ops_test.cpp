@@ -150,6 +150,7 @@ TEST(IsCompleteRow, BothCellsNonEmptyAsStored) {
         table.SetCell(kColTime, 37, c.time);
         table.SetCell(kColAmount, 37, c.amount);
         EXPECT_EQ(IsCompleteRow(table, 37), c.complete);
+        EXPECT_EQ(IsCompleteRow(c.time, c.amount), c.complete);
         EXPECT_FALSE(IsCompleteRow(table, 36));
     }
 }
