@@ -116,10 +116,7 @@ void WriteDirectly(const std::string& path, const WriteContentsFn& write, FileSy
 }
 
 void SyncFolder(FileSystem& fs, const std::string& target) {
-    std::string folder = FolderPrefix(target);
-    if (folder.empty()) {
-        folder = ".";
-    }
+    const std::string folder = FolderOf(target);
     const int fd = fs.Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) {
         return;  // a folder we may write but not read: the rename stands, unsynced

@@ -260,9 +260,13 @@ TEST(SaveKeeps, AttributeThatCannotBeGivenWritesInPlace) {
             ::setxattr(dir.Path().c_str(), kDefaultAcl, folder_acl.data(), folder_acl.size(), 0),
             0);
         const struct stat before = LstatOf(target);
+        if (c.call == Call::kFchown && before.st_gid == ::getegid()) {
+            continue;  // only root can give the file a group the saver is not in
+        }
         FaultyFileSystem fs;
         fs.FailCall(0, c.error, CallOf(c.call));
         EXPECT_EQ(SaveMessage(target, fs), "<no error>");
+        EXPECT_TRUE(fs.FailedIndex().has_value()) << "the call was never made";
         EXPECT_EQ(ReadBytes(target), kNew);
         const struct stat after = LstatOf(target);
         EXPECT_EQ(after.st_ino, before.st_ino);
