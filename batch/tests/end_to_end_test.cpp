@@ -257,6 +257,21 @@ TEST_F(BatchRun, PresentValueLinesFollowTheLocale) {
             .Args({"cell", "0", "amount", "1234567,5", "pv"})
             .Lines({{0, "at 0 % PV is 1\u202F234\u202F567,50 €"}})
             .LineCount(31),
+        Case("a locale in ISO-8859-15, written in UTF-8")
+            .Locale("de_DE@euro")
+            .Args({"cell", "0", "amount", "-1000", "cell", "1", "amount", "2100,5", "pv"})
+            .Lines({{0, "at 0 % PV is 1.100,50 €"}})
+            .LineCount(31),
+        Case("a locale in KOI8-R, written in UTF-8")
+            .Locale("ru_RU.KOI8-R")
+            .Args({"cell", "0", "amount", "-1000", "cell", "1", "amount", "2100,5", "pv"})
+            .Lines({{0, "at 0 % PV is 1\u00A0100,50 \u0440\u0443\u0431"}})
+            .LineCount(31),
+        Case("a locale in EUC-JP, written in UTF-8")
+            .Locale("ja_JP.eucJP")
+            .Args({"cell", "0", "amount", "-1000", "cell", "1", "amount", "2100.5", "pv"})
+            .Lines({{0, "at 0 % PV is \uFFE51,101"}})
+            .LineCount(31),
         Case("no complete rows")
             .Args({"pv"})
             .Lines({{0, "at 0 % PV is $0.00"}, {30, "at 30 % PV is $0.00"}})
