@@ -67,44 +67,29 @@ std::size_t ValidSequence(std::string_view bytes, char32_t& code_point) {
     return length;
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 std::u16string FileNameFromBytes(std::string_view bytes) {
     std::u16string name;
     name.reserve(bytes.size());
     while (!bytes.empty()) {
-        char32_t c = 0;
-        const std::size_t length = ValidSequence(bytes, c);
-        if (length == 0) {
-            name += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[0]));
-            bytes.remove_prefix(1);
-            continue;
+        // The longest run of valid sequences is decoded as it is; the byte after it is held
+        // as its surrogate.
+        std::size_t run = 0;
+        char32_t ignored = 0;
+        while (run < bytes.size()) {
+            const std::size_t length = ValidSequence(bytes.substr(run), ignored);
+            if (length == 0) {
+                break;
+            }
+            run += length;
         }
-        if (c < 0x10000) {
-            name += static_cast<char16_t>(c);
-        } else {
-            name += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-            name += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        name += numtext::FromUtf8(bytes.substr(0, run));
+        if (run < bytes.size()) {
+            name += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[run]));
+            ++run;
         }
-        bytes.remove_prefix(length);
+        bytes.remove_prefix(run);
     }
     return name;
 }
@@ -112,20 +97,28 @@ std::u16string FileNameFromBytes(std::string_view bytes) {
 std::optional<std::string> FileNameToBytes(std::u16string_view name) {
     std::string bytes;
     bytes.reserve(name.size());
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char16_t unit = name[i];
-        if (IsHighSurrogate(unit) && i + 1 < name.size() && IsLowSurrogate(name[i + 1])) {
-            const char32_t c =
-                0x10000 + ((char32_t{unit} - 0xD800) << 10) + (char32_t{name[i + 1]} - 0xDC00);
-            AppendUtf8(bytes, c);
-            ++i;
-        } else if (unit >= kFirstByteUnit && unit <= kLastByteUnit) {
-            bytes += static_cast<char>(unit - 0xDC00);
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            return std::nullopt;
-        } else {
-            AppendUtf8(bytes, unit);
+    while (!name.empty()) {
+        // Everything up to the next byte surrogate is text; a lone surrogate in it is no
+        // byte and no character.
+        std::size_t run = 0;
+        while (run < name.size()) {
+            const char16_t unit = name[run];
+            if (IsHighSurrogate(unit) && run + 1 < name.size() && IsLowSurrogate(name[run + 1])) {
+                run += 2;
+            } else if (unit >= kFirstByteUnit && unit <= kLastByteUnit) {
+                break;
+            } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
+                return std::nullopt;
+            } else {
+                ++run;
+            }
         }
+        bytes += numtext::ToUtf8(name.substr(0, run));
+        if (run < name.size()) {
+            bytes += static_cast<char>(name[run] - 0xDC00);
+            ++run;
+        }
+        name.remove_prefix(run);
     }
     return bytes;
 }
