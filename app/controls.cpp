@@ -331,6 +331,31 @@ void StringGrid::FocusNextControl(bool forward) {
     }
 }
 
+bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    const QTableWidgetItem* cell = index.isValid() ? item(index.row(), index.column()) : nullptr;
+    if (cell != nullptr && cell->text().size() > kMaxEditedUnits
+        && (trigger & (DoubleClicked | EditKeyPressed | AnyKeyPressed)) != 0) {
+        if (trigger == AnyKeyPressed) {
+            const auto* key = event != nullptr && event->type() == QEvent::KeyPress
+                                  ? static_cast<const QKeyEvent*>(event)
+                                  : nullptr;
+            if (key == nullptr || key->text().isEmpty() || !key->text().front().isPrint()) {
+                return false;
+            }
+            // Typing replaces a cell's text in any case; the editor starts empty rather
+            // than laying out the text the key is about to replace.
+            SetCells(index.column(), index.row(), u"");
+        } else {
+            ShowMessage(FromQString(
+                QStringLiteral("This cell holds %1 characters, too many to edit in place. Type "
+                               "to replace it, press Delete to empty it, or Ctrl+C to copy it.")
+                    .arg(cell->text().size())));
+            return false;
+        }
+    }
+    return QTableWidget::edit(index, trigger, event);
+}
+
 void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (state() != EditingState) {
         if (event->matches(QKeySequence::Copy)) {

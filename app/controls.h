@@ -44,6 +44,12 @@ class StringGrid : public QTableWidget {
 public:
     explicit StringGrid(QWidget* parent);
 
+    /// The longest cell text, in UTF-16 units, that opens in an in-place editor. The line
+    /// editor lays out its whole text at every keystroke (about a second a megabyte), so a
+    /// longer cell is not edited in place: typing replaces it, Delete empties it, Ctrl+C
+    /// copies it, and F2 or a double click says so in the message box.
+    static constexpr int kMaxEditedUnits = 1 << 17;
+
     /// The most UTF-16 units of a cell's text painted for each pixel of the cell's width.
     /// The narrowest visible character is wider than a pixel; the margin covers
     /// combining marks and surrogate pairs.
@@ -102,6 +108,8 @@ public:
     void FocusNextControl(bool forward);
 
 protected:
+    using QTableWidget::edit;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 };

@@ -122,6 +122,8 @@ private slots:
     void deleteEmptiesSelectedCells();
     void longCellSurvivesEditor_data();
     void longCellSurvivesEditor();
+    void hugeCellIsNotEditedInPlace_data();
+    void hugeCellIsNotEditedInPlace();
     void pasteBlock_data();
     void pasteBlock();
     void copiedBlockPastesBack();
@@ -1092,6 +1094,50 @@ void Form1Test::longCellSurvivesEditor() {
     QCOMPARE(Cell(1, 4), text + type);
     // An editor closed without typing never rewrote its cell.
     QCOMPARE(writes.count(), type.size());
+}
+
+void Form1Test::hugeCellIsNotEditedInPlace_data() {
+    QTest::addColumn<QString>("how");  // "F2", "double click", or the text typed
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("F2") << "F2" << false;
+    QTest::newRow("double click") << "double click" << false;
+    QTest::newRow("typing replaces it") << "42" << true;
+}
+
+void Form1Test::hugeCellIsNotEditedInPlace() {
+    QFETCH(QString, how);
+    QFETCH(bool, replaced);
+    QVERIFY(MakeActive());
+    const QString text(korveline::app::StringGrid::kMaxEditedUnits + 1, QLatin1Char('8'));
+    auto* grid = form_->StringGrid1;
+    grid->SetCells(1, 3, FromQString(text));
+    grid->setCurrentCell(3, 1);
+    grid->setFocus();
+    const QPoint centre = grid->visualRect(grid->model()->index(3, 1)).center();
+    if (how == QLatin1String("F2")) {
+        QTest::keyClick(grid, Qt::Key_F2);
+    } else if (how == QLatin1String("double click")) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    } else {
+        for (const QChar key : how) {  // each to where the keyboard's focus is
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        }
+    }
+    if (replaced) {
+        QVERIFY(EditorOpen());
+        QCOMPARE(OpenEditor()->text(), how);
+        QCOMPARE(Cell(1, 3), how);
+        QTest::keyClick(OpenEditor(), Qt::Key_Return);
+        QCOMPARE(Cell(1, 3), how);
+        QCOMPARE(TakeMessages(), QStringList());
+    } else {
+        QVERIFY(!EditorOpen());
+        QCOMPARE(Cell(1, 3), text);
+        const QStringList shown = TakeMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().contains(QString::number(text.size())), qPrintable(shown.front()));
+    }
 }
 
 void Form1Test::pasteBlock_data() {
