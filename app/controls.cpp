@@ -413,6 +413,7 @@ void MemoLines::Add(std::u16string_view line) {
         edit_.moveCursor(QTextCursor::End);
         edit_.ensureCursorVisible();
         vertical->setValue(vertical->maximum());  // the last line wholly, at the bottom
+        selection_followed_ = false;
         return;
     }
     QTextCursor kept = edit_.textCursor();
