@@ -3,7 +3,10 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <QtGlobal>
 
@@ -32,7 +35,10 @@ public:
     Application& operator=(const Application&) = delete;
 
     /// The platform's one-time initialisation: the Qt application, unless one exists
-    /// already (as in the tests), and the program's name for the desktop.
+    /// already (as in the tests), and the program's name for the desktop. Qt takes its
+    /// own options out of the command line; what is left are the program's arguments.
+    /// When the platform finds no display to connect to, prints kNoDisplayMessage to
+    /// standard error and ends the program with status 1.
     void Initialize();
 
     /// Records that the main window is a `Form`, made by Run as `new Form(settings)` and
@@ -43,16 +49,18 @@ public:
             reference = new Form(settings_);
             return reference;
         };
+        open_file_ = [&reference](std::u16string_view file_name) {
+            reference->OpenFile(file_name);
+        };
         forget_form_ = [&reference] { reference = nullptr; };
     }
 
     /// Makes the recorded window, shows it, and runs the event loop until the window is
-    /// closed. Gives the loop's exit code (0).
+    /// closed. Gives the loop's exit code (0). With a file named on the command line, the
+    /// window loads it (Form::OpenFile) as soon as it is on the screen. More than one
+    /// argument, or an unknown option, prints the usage to standard error and gives 2
+    /// without making the window; "--" ends the options.
     int Run();
-
-    /// The top-level handler an error that ended a command is passed to. No handler of
-    /// the program's own is set, so it goes to ShowException.
-    static void HandleException(const std::exception& error);
 
     /// Shows the error's message in the message box, with a full stop appended when the
     /// message is not empty and its last character is above "." (`what()` is UTF-8):
@@ -61,29 +69,52 @@ public:
     ///   "No good!"                -> "No good!"
     static void ShowException(const std::exception& error);
 
-    /// The user's regional settings, as read when the object was made.
-    const numtext::TFormatSettings& FormatSettings() const { return settings_; }
-
 private:
     int& argc_;
     char** argv_;
     numtext::TFormatSettings settings_;
     std::unique_ptr<QApplication> qt_application_;
+    std::vector<std::string> arguments_;  // after Qt's own options, program name excluded
     std::function<QWidget*()> make_form_;
+    std::function<void(std::u16string_view)> open_file_;
     std::function<void()> forget_form_;
     std::unique_ptr<QWidget> main_form_;
 };
 
 /// Runs `handler` inside the top-level error display: an error it throws ends it there
-/// and goes to Application::HandleException, so no exception ever reaches Qt's event loop.
+/// and goes to Application::ShowException, so no exception ever reaches Qt's event loop.
 /// Every event handler of the window is run through this.
 template <class Handler>
 void RunGuarded(Handler&& handler) noexcept {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {
-        Application::HandleException(error);
+        Application::ShowException(error);
     }
 }
+
+/// The one line the program prints, and exits with status 1, when it finds no display.
+inline constexpr std::string_view kNoDisplayMessage =
+    "korveline: no display was found. Start it in a desktop session, or without one as: "
+    "xvfb-run korveline";
+
+/// What `korveline --help` prints.
+inline constexpr std::string_view kUsageText =
+    "Usage: korveline [FILE]\n"
+    "A calculator for discounted cash flows: the present value of a table of flows at\n"
+    "0 % to 30 %, and their rate of return.\n"
+    "\n"
+    "  FILE       a tab-separated cash-flow file (.tsv) to load at start, as File > Load\n"
+    "             does\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n"
+    "\n"
+    "The window needs a display: start it in a desktop session, or without one as\n"
+    "  xvfb-run korveline\n";
+
+/// False when no display can be reached for certain: the platform is not chosen (by
+/// QT_QPA_PLATFORM or a "-platform" argument) and neither DISPLAY nor WAYLAND_DISPLAY is
+/// set. True does not promise a connection; Application::Initialize reports a failed one.
+bool DisplayMayExist(int argc, char** argv);
 
 }  // namespace korveline::app

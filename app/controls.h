@@ -15,6 +15,7 @@
 
 QT_BEGIN_NAMESPACE
 class QFileDialog;
+class QKeyEvent;
 QT_END_NAMESPACE
 
 // The thin layer between the window and Qt: each control offers the operations the
@@ -26,10 +27,33 @@ namespace korveline::app {
 /// A grid of text cells: its columns come from StringColumn, its rows are numbered from 0,
 /// and the user edits a cell by typing into it. What the user types is stored in the cell
 /// with every keystroke, so a command chosen while a cell is being edited reads the text
-/// typed so far. Starts with the first cell current (`Selected` 0).
+/// typed so far; an editor closed without typing leaves its cell as it was, and a cell of
+/// any length comes back whole from its editor. Starts with the first cell current
+/// (`Selected` 0).
+///
+/// The keys a person expects of a spreadsheet, while no editor is open: the arrows move
+/// between cells (Shift widens the selected block); Delete and Backspace empty the
+/// selected cells; Ctrl+C copies the selected block (or the current cell) as text, cells
+/// separated by tabs and rows by line breaks; Ctrl+V pastes such text from the current
+/// cell rightwards and downwards (see PasteText). Tab and Shift+Tab leave the grid for the
+/// next and the previous control of the window, from an open editor too.
+///
+/// Painting lays out only as much of a cell's text as its rectangle can show, so cells
+/// of many megabytes paint as fast as short ones; the cell keeps its whole text.
 class StringGrid : public QTableWidget {
 public:
     explicit StringGrid(QWidget* parent);
+
+    /// The longest cell text, in UTF-16 units, that opens in an in-place editor. The line
+    /// editor lays out its whole text at every keystroke (about a second a megabyte), so a
+    /// longer cell is not edited in place: typing replaces it, Delete empties it, Ctrl+C
+    /// copies it, and F2 or a double click says so in the message box.
+    static constexpr int kMaxEditedUnits = 1 << 17;
+
+    /// The most UTF-16 units of a cell's text painted for each pixel of the cell's width.
+    /// The narrowest visible character is wider than a pixel; the margin covers
+    /// combining marks and surrogate pairs.
+    static constexpr int kPaintedUnitsPerPixel = 4;
 
     /// The number of rows.
     int RowCount() const { return rowCount(); }
@@ -57,6 +81,37 @@ public:
 
     /// The index of the current row, or -1 when there is none.
     int Selected() const { return currentRow(); }
+
+    /// Writes `text` as a block of cells with its top-left corner at the current cell:
+    /// lines (ended by CR LF or LF; one line break at the very end ends the last line
+    /// rather than starting an empty one) go to successive rows, the tab-separated fields
+    /// of a line to successive columns. A single line without a tab goes whole into the
+    /// current cell. What falls below the last row or right of the last column is left
+    /// out, and the message box says how much:
+    ///   "The pasted block has 3 rows and 3 columns; from row 98, Time, the table holds
+    ///   2 rows and 2 columns of it, so 1 row and 1 column were not pasted."
+    /// The written cells become the selected block. Nothing happens without a current
+    /// cell or for an empty text.
+    void PasteText(const QString& text);
+
+    /// The selected block (the current cell when nothing is selected) as text: the cells
+    /// of a row joined by tabs, the rows by LF, no line break at the end. A single cell
+    /// gives its text as it is.
+    QString CopyText() const;
+
+    /// Empties the selected cells (the current cell when nothing is selected).
+    void EmptySelectedCells();
+
+    /// Moves the keyboard focus to the next (or previous) control of the window in its
+    /// tab order, past the grid's own parts; an open editor is closed first, keeping its
+    /// text.
+    void FocusNextControl(bool forward);
+
+protected:
+    using QTableWidget::edit;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 };
 
 /// A text column of a StringGrid: appended to the grid's columns when made, with its
@@ -99,9 +154,11 @@ public:
     explicit MemoLines(QPlainTextEdit& edit) : edit_(edit) {}
 
     /// Appends `line` as the last line: into an empty memo as its only text, otherwise
-    /// after a line break. When the caret stood at the end of the text (where it stays
-    /// unless the user moves it), it stays at the end and the new line is scrolled into
-    /// view; otherwise the caret and the view stay where the user put them.
+    /// after a line break. The user's caret and selection stay where they were, except
+    /// that a caret at the end of the text with nothing selected (where it stays unless
+    /// the user moves it) stays at the end. When the caret stood at the end (a selection
+    /// made up to the end counts), the new line is scrolled into view; otherwise the view
+    /// stays where the user put it.
     void Add(std::u16string_view line);
 
     /// Empties the memo; the next Add gives its first line.
@@ -109,6 +166,10 @@ public:
 
 private:
     QPlainTextEdit& edit_;
+    // The selection the last Add kept in place while bringing its line into view.
+    bool selection_followed_ = false;
+    int followed_anchor_ = 0;
+    int followed_position_ = 0;
 };
 
 /// A multi-line text box that the user may also type into; lines are not wrapped.

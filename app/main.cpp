@@ -5,11 +5,20 @@
 #include "app/uMain.h"
 
 int main(int argc, char* argv[]) {
-    // The one option: the version, for packages and support. Everything else about the
-    // program comes from the window.
+    // The options that need no window, and so no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("korveline %s\n", KORVELINE_VERSION);
         return 0;
+    }
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::fwrite(korveline::app::kUsageText.data(), 1, korveline::app::kUsageText.size(),
+                    stdout);
+        return 0;
+    }
+    if (!korveline::app::DisplayMayExist(argc, argv)) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(korveline::app::kNoDisplayMessage.size()),
+                     korveline::app::kNoDisplayMessage.data());
+        return 1;
     }
     korveline::app::Application application(argc, argv);
     application.Initialize();

@@ -1,17 +1,26 @@
 #include "app/message_box.h"
 
+#include <algorithm>
 #include <utility>
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTextBoundaryFinder>
 
 #include "app/qt_text.h"
 
 namespace korveline::app {
 namespace {
+
+// Qt's message box makes its text no wider than this, nor than half the screen.
+constexpr int kMaxLineWidth = 500;
+// Room for the label's own margins inside the box's.
+constexpr int kLineSlack = 16;
 
 // Qt centres a box over its parent window; this one goes to the middle of the screen the
 // box is on. The move happens in the show event, before the window is mapped, so the box
@@ -31,6 +40,39 @@ protected:
     }
 };
 
+// `text` with a break opportunity (U+200B, zero width space) between the characters of
+// every word wider than `width` pixels in `metrics`, so that such a word breaks where a
+// line ends instead of widening the box past its limit and being cut.
+QString BreakLongWords(const QString& text, const QFontMetrics& metrics, int width) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = start;
+        const bool blank = text.at(start).isSpace();
+        while (end < text.size() && text.at(end).isSpace() == blank) {
+            ++end;
+        }
+        const QString run = text.mid(start, end - start);
+        if (blank || metrics.horizontalAdvance(run) <= width) {
+            out += run;
+        } else {
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, run);
+            qsizetype from = 0;
+            for (qsizetype to = characters.toNextBoundary(); to > 0;
+                 to = characters.toNextBoundary()) {
+                if (from > 0) {
+                    out += kBreakOpportunity;
+                }
+                out += run.mid(from, to - from);
+                from = to;
+            }
+        }
+        start = end;
+    }
+    return out;
+}
+
 MessageBoxFn& Hook() {
     static MessageBoxFn hook;
     return hook;
@@ -43,7 +85,15 @@ std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view text, QWidget* p
     box->setWindowTitle(ToQString(kMessageBoxTitle));
     box->setIcon(QMessageBox::NoIcon);
     box->setTextFormat(Qt::PlainText);
-    box->setText(ToQString(text));
+    // The box's lines are at most half the screen wide (Qt's own limit is narrower
+    // still); a word wider than a line is broken wherever the line ends.
+    const QScreen* screen = box->screen();
+    const int line =
+        std::min(screen != nullptr ? screen->availableGeometry().width() / 2 : 640, kMaxLineWidth);
+    const QMargins margins =
+        box->layout() != nullptr ? box->layout()->contentsMargins() : QMargins();
+    box->setText(BreakLongWords(ToQString(text), box->fontMetrics(),
+                                line - margins.left() - margins.right() - kLineSlack));
     // Our own caption: a platform's standard "OK" may carry an access key ("&OK").
     QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);

@@ -27,10 +27,16 @@ using MessageBoxFn = std::function<void(std::u16string_view text)>;
 /// (empty for the real box).
 MessageBoxFn SetMessageBoxHook(MessageBoxFn hook);
 
-/// The box ShowMessage shows, not yet shown: `text` as plain text, wrapped; a title that
+/// The box ShowMessage shows, not yet shown: `text` as plain text, wrapped at word
+/// boundaries into lines no wider than half the screen, a word wider than a line broken
+/// where the line ends (kBreakOpportunity is put between its characters, so the box's
+/// text() is `text` with those added), so the whole text is always in view; a title that
 /// reads as empty; no icon; one button "OK" that is both the default and the escape
 /// button. When shown it is centred on the screen. `parent` may be null.
 std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view text, QWidget* parent);
+
+/// Zero width space: where a word too wide for a line of the box may break.
+inline constexpr char16_t kBreakOpportunity = u'\u200B';
 
 /// The title the box carries. It is one blank rather than the empty text because the
 /// window system bridge would show the program's name in place of an empty title.

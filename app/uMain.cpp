@@ -1,8 +1,7 @@
 #include "app/uMain.h"
 
-#include <optional>
-
 #include <QAction>
+#include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -11,7 +10,6 @@
 #include "app/controls.h"
 #include "app/message_box.h"
 #include "calc/commands.h"
-#include "calc/present_value.h"
 #include "table/cash_flow_file.h"
 #include "table/repeat_fill.h"
 #include "table/table_ops.h"
@@ -26,6 +24,9 @@ constexpr int kGridWidth = 225;
 constexpr int kColumnWidth = 100;
 constexpr int kRowCount = 100;
 constexpr int kRowHeight = 21;
+constexpr int kMemoLeft = 240;
+constexpr int kMemoTop = 40;
+constexpr int kMemoWidth = 360;
 
 constexpr std::u16string_view kFileFilter = u"tab separated values|*.tsv";
 
@@ -53,7 +54,7 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     menCalc = MainMenu1->addMenu(QStringLiteral("Calculate"));
 
     Memo1 = new Memo(client);
-    Memo1->setGeometry(240, 40, 360, 799);
+    Memo1->setGeometry(kMemoLeft, kMemoTop, kMemoWidth, kClientHeight - kMemoTop);
 
     menLoad = MenuItem1->addAction(QStringLiteral("Load"));
     menSave = MenuItem1->addAction(QStringLiteral("Save"));
@@ -72,8 +73,29 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     btRepeat->setGeometry(360, 8, 80, 22);
 
     // The window keeps its outer size; the bar takes its height from the client area, and
-    // the controls keep their places below it.
+    // the controls keep their places below it. The memo gives up the bar's height, so its
+    // bottom edge, its last line and its scroll bars stay inside the window; from here on
+    // it keeps this place and size whatever the window's size.
     setMenuBar(MainMenu1);
+    ensurePolished();  // the bar's height depends on the style and the font
+    layout()->activate();
+    Memo1->resize(kMemoWidth, centralWidget()->height() - kMemoTop);
+
+    // For screen readers: what each control holds. Nothing visible changes.
+    StringGrid1->setAccessibleName(QStringLiteral("Cash flows"));
+    StringGrid1->setAccessibleDescription(
+        QStringLiteral("The cash-flow table: the time in periods and the amount of each flow, "
+                       "one flow a row"));
+    Memo1->setAccessibleName(QStringLiteral("Results"));
+    Memo1->setAccessibleDescription(
+        QStringLiteral("The results log: present values and rates of return, newest last"));
+    ebRepeat->setAccessibleName(QStringLiteral("Repeat count"));
+    ebRepeat->setAccessibleDescription(
+        QStringLiteral("How many rows Repeat fills, the selected row included"));
+    btRepeat->setAccessibleName(QStringLiteral("Repeat"));
+    btRepeat->setAccessibleDescription(
+        QStringLiteral("Copies the selected row into the rows below it, one period apart"));
+    btRepeat->setAutoDefault(true);  // Enter on the focused button runs it, as Space does
 
     setTabOrder(StringGrid1, Memo1);
     setTabOrder(Memo1, ebRepeat);
@@ -106,6 +128,15 @@ void TForm1::menLoadClick(QObject* /*sender*/) {
     if (!OpenDialog1->Execute()) {
         return;
     }
+    LoadChosenFile();
+}
+
+void TForm1::OpenFile(std::u16string_view file_name) {
+    OpenDialog1->SetFileName(file_name);
+    RunGuarded([this] { LoadChosenFile(); });
+}
+
+void TForm1::LoadChosenFile() {
     GridCells cells(*StringGrid1);
     table::LoadCashFlowFile(cells, OpenDialog1->FileName(), ShowMessage);
 }
@@ -141,17 +172,6 @@ void TForm1::btRepeatClick(QObject* /*sender*/) {
 void TForm1::ConnectAction(QAction* action, Handler handler) {
     connect(action, &QAction::triggered, this,
             [this, action, handler] { RunGuarded([&] { (this->*handler)(action); }); });
-}
-
-std::u16string TForm1::CleanCell(std::u16string_view s) const {
-    return table::CleanCell(s);
-}
-
-double TForm1::PresentValue(double x, bool& Ok) {
-    const GridCells cells(*StringGrid1);
-    const std::optional<double> pv = calc::PresentValue(cells, x, FormatSettings(), ShowMessage);
-    Ok = pv.has_value();
-    return pv.value_or(0.0);
 }
 
 void TForm1::AddLine(std::u16string_view line) {

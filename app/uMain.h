@@ -82,18 +82,19 @@ public:
     /// rows in all as the repeat box says.
     void btRepeatClick(QObject* sender);
 
+    /// Loads `file_name` as File > Load does after its dialog, with the same messages,
+    /// inside the top-level error display; the load dialog then starts from that name.
+    /// For a file named on the command line.
+    void OpenFile(std::u16string_view file_name);
+
 private:
     using Handler = void (TForm1::*)(QObject* sender);
 
     /// Runs `handler` whenever `action` is triggered, inside the top-level error display.
     void ConnectAction(QAction* action, Handler handler);
 
-    /// A cell text with one leading NUL removed (table::CleanCell).
-    std::u16string CleanCell(std::u16string_view s) const;
-
-    /// The present value of the complete rows at growth factor `x`; `Ok` false after a bad
-    /// cell has been reported (calc::PresentValue).
-    double PresentValue(double x, bool& Ok);
+    /// Loads the file named in OpenDialog1, as File > Load does once a name is chosen.
+    void LoadChosenFile();
 
     /// Appends a line to the results log.
     void AddLine(std::u16string_view line);

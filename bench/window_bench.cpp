@@ -1,6 +1,8 @@
 // The window's start on the offscreen platform: construct, fill the table, show, first
 // paint; beside a bare QMainWindow holding the same widget types with the same texts, in
 // one run. Reports each median, their ratio, and the heap each window keeps while shown.
+// Then the grid's repaint after the selection moves one row, with ten short cells on
+// screen and with ten cells of 10 MiB of text each.
 //
 //   build/<dir>/bench/window_bench [benchmark flags]
 
@@ -24,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTableWidgetItem>
 #include <benchmark/benchmark.h>
 
 #include "app/controls.h"
@@ -56,7 +59,7 @@ public:
         QMenu* calc = bar->addMenu(QStringLiteral("Calculate"));
         auto* memo = new QPlainTextEdit(client);
         memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-        memo->setGeometry(240, 40, 360, 799);
+        memo->setGeometry(240, 40, 360, 780);
         file->addAction(QStringLiteral("Load"));
         file->addAction(QStringLiteral("Save"));
         calc->addAction(QStringLiteral("Present Value"));
@@ -160,6 +163,40 @@ void BM_BareWindowStart(benchmark::State& state) {
     MeasureStart(state, [] { return std::make_unique<BareWindow>(); });
 }
 
+// Ten cells of the amount column on screen hold `units` characters each; each iteration
+// moves the selection one row down (wrapping within those ten) and repaints the grid.
+void MeasureRepaint(benchmark::State& state, qsizetype units) {
+    auto form = MakeForm1();
+    if (!ShowAndPaint(*form, Probe(*form))) {
+        state.SkipWithError("the window was never painted");
+        return;
+    }
+    korveline::app::StringGrid& grid = *form->StringGrid1;
+    for (int row = 0; row < 10; ++row) {
+        QString text(units, QLatin1Char(static_cast<char>('0' + row)));
+        text[0] = QLatin1Char('-');
+        grid.setItem(row, 1, new QTableWidgetItem(text));
+    }
+    grid.setCurrentCell(0, 1);
+    grid.viewport()->repaint();
+    int row = 0;
+    for (auto _ : state) {
+        row = (row + 1) % 10;
+        grid.setCurrentCell(row, 1);
+        grid.viewport()->repaint();  // paints now, the whole visible grid
+    }
+    form.reset();
+    Settle();
+}
+
+void BM_RepaintSmallCells(benchmark::State& state) {
+    MeasureRepaint(state, 8);
+}
+
+void BM_RepaintHugeCells(benchmark::State& state) {
+    MeasureRepaint(state, qsizetype{10} << 20);
+}
+
 // Repetitions for the medians, interleaved at random (see main) so that a change in the
 // machine's load during the run falls on both windows alike.
 BENCHMARK(BM_BareWindowStart)
@@ -167,6 +204,14 @@ BENCHMARK(BM_BareWindowStart)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_Form1Start)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RepaintSmallCells)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_RepaintHugeCells)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(15)
     ->ReportAggregatesOnly(true);
@@ -193,6 +238,16 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
+        const auto small = medians_.find("BM_RepaintSmallCells");
+        const auto huge = medians_.find("BM_RepaintHugeCells");
+        if (small != medians_.end() && huge != medians_.end() && small->second.real_time > 0) {
+            std::fprintf(stdout,
+                         "\ngrid repaint after moving the selection, median wall time: ten "
+                         "10 MiB cells %.3f ms, ten short cells %.3f ms, ratio %.2f "
+                         "(aim < 16 ms)\n",
+                         huge->second.real_time, small->second.real_time,
+                         huge->second.real_time / small->second.real_time);
+        }
         const auto form = medians_.find("BM_Form1Start");
         const auto bare = medians_.find("BM_BareWindowStart");
         if (form == medians_.end() || bare == medians_.end() || bare->second.real_time <= 0) {

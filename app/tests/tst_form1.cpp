@@ -2,6 +2,8 @@
 // grid. The message box and the file dialogs are replaced through their hooks, so nothing
 // waits for a person; a modal window that shows up anyway is closed and fails the test.
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -10,9 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -21,12 +26,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 #include "app/application.h"
@@ -40,6 +47,7 @@
 #include "table/cash_flow_file.h"
 #include "table/file_error.h"
 #include "table/memory_table.h"
+#include "table/table_ops.h"
 
 using korveline::app::Application;
 using korveline::app::FileDialog;
@@ -101,6 +109,35 @@ private slots:
     void commandSeesOpenEditor();
     void commandRewritesOpenEditor();
 
+    void memoLastLineAndBarsInView();
+    void memoSelectionSurvivesAppend_data();
+    void memoSelectionSurvivesAppend();
+    void tabKeysFollowTabOrder_data();
+    void tabKeysFollowTabOrder();
+    void arrowKeysMoveBetweenCells_data();
+    void arrowKeysMoveBetweenCells();
+    void keysOnRepeatButton_data();
+    void keysOnRepeatButton();
+    void deleteEmptiesSelectedCells_data();
+    void deleteEmptiesSelectedCells();
+    void longCellSurvivesEditor_data();
+    void longCellSurvivesEditor();
+    void hugeCellIsNotEditedInPlace_data();
+    void hugeCellIsNotEditedInPlace();
+    void pasteBlock_data();
+    void pasteBlock();
+    void copiedBlockPastesBack();
+    void loadedLongLineStaysWholeAndPaintsAsItsStart();
+    void longWordBreaksInMessageBox();
+    void accessibleNames_data();
+    void accessibleNames();
+    void programWithoutDisplay_data();
+    void programWithoutDisplay();
+    void startOnFile_data();
+    void startOnFile();
+    void startRefusesBadArguments_data();
+    void startRefusesBadArguments();
+
     void messageBoxBuild();
     void messageBoxCloses_data();
     void messageBoxCloses();
@@ -124,6 +161,13 @@ private:
     QStringList MemoLines() const;
     QWidget* ControlNamed(const QString& name) const;
     QLineEdit* OpenEditor() const;
+    bool EditorOpen() const;  // a cell's editor shown, once closed editors are gone
+    bool MakeActive() const;
+    // Whether `rect`, in `widget`'s coordinates, lies wholly inside the window.
+    bool InWindow(const QWidget* widget, const QRect& rect) const;
+    // The caret's rectangle at the end of the log, in its viewport's coordinates.
+    QRect LastLineRect() const;
+    void SelectBlock(int from_row, int from_col, int to_row, int to_col) const;
 
     std::unique_ptr<TForm1> form_;
     QStringList messages_;
@@ -233,6 +277,40 @@ QLineEdit* Form1Test::OpenEditor() const {
     return form_->StringGrid1->viewport()->findChild<QLineEdit*>();
 }
 
+bool Form1Test::EditorOpen() const {
+    QCoreApplication::processEvents();  // Enter closes an editor through a queued call
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const QLineEdit* editor = OpenEditor();
+    return editor != nullptr && editor->isVisible();
+}
+
+bool Form1Test::MakeActive() const {
+    form_->activateWindow();
+    return QTest::qWaitForWindowActive(form_.get());
+}
+
+bool Form1Test::InWindow(const QWidget* widget, const QRect& rect) const {
+    return form_->rect().contains(QRect(widget->mapTo(form_.get(), rect.topLeft()), rect.size()));
+}
+
+QRect Form1Test::LastLineRect() const {
+    QTextCursor end(form_->Memo1->document());
+    end.movePosition(QTextCursor::End);
+    return form_->Memo1->cursorRect(end);
+}
+
+void Form1Test::SelectBlock(int from_row, int from_col, int to_row, int to_col) const {
+    // A click on one corner, a Shift+click on the other, as a person selects a block.
+    auto* grid = form_->StringGrid1;
+    const QModelIndex from = grid->model()->index(from_row, from_col);
+    const QModelIndex to = grid->model()->index(to_row, to_col);
+    grid->scrollTo(from);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(from).center());
+    grid->scrollTo(to);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      grid->visualRect(to).center());
+}
+
 // --- The window as it opens ---------------------------------------------------------------
 
 void Form1Test::startState() {
@@ -295,9 +373,10 @@ void Form1Test::menus() {
 
 void Form1Test::geometry_data() {
     QTest::addColumn<QString>("control");
-    QTest::addColumn<QRect>("expected");  // height -1: as high as the client area
+    // Height -1: as high as the client area; -2: down to the bottom of the client area.
+    QTest::addColumn<QRect>("expected");
     QTest::newRow("StringGrid1") << "StringGrid1" << QRect(0, 0, 225, -1);
-    QTest::newRow("Memo1") << "Memo1" << QRect(240, 40, 360, 799);
+    QTest::newRow("Memo1") << "Memo1" << QRect(240, 40, 360, -2);
     QTest::newRow("ebRepeat") << "ebRepeat" << QRect(240, 8, 100, 22);
     QTest::newRow("btRepeat") << "btRepeat" << QRect(360, 8, 80, 22);
 }
@@ -317,10 +396,14 @@ void Form1Test::geometry() {
     QWidget* widget = ControlNamed(control);
     QVERIFY(widget != nullptr);
     QCOMPARE(widget->parentWidget(), client);
-    if (expected.height() < 0) {
+    if (expected.height() == -1) {
         expected.setHeight(client->height());
+    } else if (expected.height() == -2) {
+        expected.setHeight(client->height() - expected.y());
     }
     QCOMPARE(widget->geometry(), expected);
+    QVERIFY(
+        form_->rect().contains(QRect(widget->mapTo(form_.get(), QPoint(0, 0)), widget->size())));
 
     QCOMPARE(form_->StringGrid1->columnWidth(0), 100);
     QCOMPARE(form_->StringGrid1->columnWidth(1), 100);
@@ -337,12 +420,16 @@ void Form1Test::resizeMovesOnlyTheGrid_data() {
 
 void Form1Test::resizeMovesOnlyTheGrid() {
     QFETCH(QSize, size);
+    // The memo keeps the place and size it has at the designed window size: down to the
+    // bottom of the client area under the menu bar.
+    const QRect memo(240, 40, 360, 839 - form_->MainMenu1->height() - 40);
+    QCOMPARE(form_->Memo1->geometry(), memo);
     form_->resize(size);
     QTRY_COMPARE(form_->size(), size);
     const int client_height = form_->centralWidget()->height();
     QCOMPARE(client_height, size.height() - form_->MainMenu1->height());
     QCOMPARE(form_->StringGrid1->geometry(), QRect(0, 0, 225, client_height));
-    QCOMPARE(form_->Memo1->geometry(), QRect(240, 40, 360, 799));
+    QCOMPARE(form_->Memo1->geometry(), memo);
     QCOMPARE(form_->ebRepeat->geometry(), QRect(240, 8, 100, 22));
     QCOMPARE(form_->btRepeat->geometry(), QRect(360, 8, 80, 22));
 }
@@ -780,6 +867,638 @@ void Form1Test::commandRewritesOpenEditor() {
     QCOMPARE(editor->text(), QStringLiteral("0"));
     QTest::keyClick(editor, Qt::Key_Return);  // ... so closing it keeps that text
     QCOMPARE(Cell(0, 0), QStringLiteral("0"));
+}
+
+// --- The window as a person uses it ---------------------------------------------------------
+
+void Form1Test::memoLastLineAndBarsInView() {
+    // Present Value three times, a note typed after the last line that is far wider than
+    // the log, then once more: both scroll bars show.
+    Fill({"0|0|-100", "1|1|110"});
+    for (int run = 0; run < 3; ++run) {
+        form_->menPV->trigger();
+    }
+    QTest::keyClicks(form_->Memo1, QStringLiteral(" ") + QString(200, QLatin1Char('x')));
+    form_->menPV->trigger();
+    QCOMPARE(MemoLines().size(), 124);
+    const QScrollBar* vertical = form_->Memo1->verticalScrollBar();
+    const QScrollBar* horizontal = form_->Memo1->horizontalScrollBar();
+    QTRY_VERIFY(vertical->isVisible());
+    QTRY_VERIFY(horizontal->isVisible());
+    // The bars, their arrows with them, and the last line lie wholly inside the window.
+    QVERIFY(InWindow(vertical, vertical->rect()));
+    QVERIFY(InWindow(horizontal, horizontal->rect()));
+    const QRect last = LastLineRect();
+    QVERIFY(form_->Memo1->viewport()->rect().contains(last));
+    QVERIFY(InWindow(form_->Memo1->viewport(), last));
+}
+
+void Form1Test::memoSelectionSurvivesAppend_data() {
+    QTest::addColumn<bool>("last");  // the line the user selects: the last, or the first
+    QTest::newRow("last line") << true;
+    QTest::newRow("first line") << false;
+}
+
+void Form1Test::memoSelectionSurvivesAppend() {
+    QFETCH(bool, last);
+    Fill({"0|0|-100", "1|1|110"});
+    form_->menPV->trigger();
+    form_->menPV->trigger();
+    QPlainTextEdit* memo = form_->Memo1;
+    QScrollBar* vertical = memo->verticalScrollBar();
+    if (!last) {
+        vertical->setValue(0);
+    }
+    const QTextBlock block = last ? memo->document()->lastBlock() : memo->document()->firstBlock();
+    const QPoint point(20, memo->cursorRect(QTextCursor(block)).center().y());
+    // A triple click selects the line, the usual way to copy a result.
+    QTest::mouseDClick(memo->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseClick(memo->viewport(), Qt::LeftButton, {}, point);
+    // The cursor's numbers, not the cursor: a copy follows the document's changes.
+    const int anchor = memo->textCursor().anchor();
+    const int position = memo->textCursor().position();
+    const QString selected = memo->textCursor().selectedText();
+    QVERIFY(selected.startsWith(block.text()));
+    QVERIFY(anchor != position);
+    const int scrolled = vertical->value();
+
+    form_->menPV->trigger();
+    QCOMPARE(MemoLines().size(), 93);
+    QCOMPARE(memo->textCursor().anchor(), anchor);
+    QCOMPARE(memo->textCursor().position(), position);
+    QCOMPARE(memo->textCursor().selectedText(), selected);
+    if (last) {
+        const QRect newest = LastLineRect();
+        QVERIFY(memo->viewport()->rect().contains(newest));
+        QVERIFY(InWindow(memo->viewport(), newest));
+    } else {
+        QCOMPARE(vertical->value(), scrolled);
+    }
+    // The next key replaces the selected line, not the log.
+    QString expected = memo->toPlainText();
+    expected.replace(std::min(anchor, position), std::abs(position - anchor), QStringLiteral("a"));
+    QTest::keyClick(memo, Qt::Key_A);
+    QCOMPARE(memo->toPlainText(), expected);
+}
+
+void Form1Test::tabKeysFollowTabOrder_data() {
+    QTest::addColumn<QString>("from");  // "editor": a cell's open editor
+    QTest::addColumn<bool>("forward");  // Tab, or Shift+Tab
+    QTest::addColumn<QString>("to");
+    const char* order[] = {"StringGrid1", "Memo1", "ebRepeat", "btRepeat"};
+    for (int i = 0; i < 4; ++i) {
+        const char* next = order[(i + 1) % 4];
+        const char* previous = order[(i + 3) % 4];
+        QTest::addRow("%s, Tab", order[i]) << order[i] << true << next;
+        QTest::addRow("%s, Shift+Tab", order[i]) << order[i] << false << previous;
+    }
+    QTest::newRow("editor, Tab") << "editor" << true << "Memo1";
+    QTest::newRow("editor, Shift+Tab") << "editor" << false << "btRepeat";
+}
+
+void Form1Test::tabKeysFollowTabOrder() {
+    QFETCH(QString, from);
+    QFETCH(bool, forward);
+    QFETCH(QString, to);
+    QVERIFY(MakeActive());
+    auto* grid = form_->StringGrid1;
+    grid->setCurrentCell(2, 1);
+    if (from == QLatin1String("editor")) {
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(OpenEditor() != nullptr);
+        QTest::keyClick(OpenEditor(), Qt::Key_5);
+    } else {
+        ControlNamed(from)->setFocus();
+        QCOMPARE(QApplication::focusWidget(), ControlNamed(from));
+    }
+    // As the keyboard sends them: Tab, and Shift+Tab as Backtab with Shift held.
+    QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_Tab : Qt::Key_Backtab,
+                    forward ? Qt::NoModifier : Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), ControlNamed(to));
+    QCOMPARE(form_->Memo1->toPlainText(), QString());  // no tab typed into the log
+    QCOMPARE(grid->Selected(), 2);
+    QCOMPARE(grid->currentColumn(), 1);
+    QVERIFY(!EditorOpen());
+    QCOMPARE(Cell(1, 2), from == QLatin1String("editor") ? QStringLiteral("5") : QString());
+}
+
+void Form1Test::arrowKeysMoveBetweenCells_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QPoint>("from");  // column, row
+    QTest::addColumn<QPoint>("to");
+    QTest::newRow("Right") << int(Qt::Key_Right) << QPoint(0, 5) << QPoint(1, 5);
+    QTest::newRow("Left") << int(Qt::Key_Left) << QPoint(1, 5) << QPoint(0, 5);
+    QTest::newRow("Down") << int(Qt::Key_Down) << QPoint(1, 5) << QPoint(1, 6);
+    QTest::newRow("Up") << int(Qt::Key_Up) << QPoint(0, 5) << QPoint(0, 4);
+}
+
+void Form1Test::arrowKeysMoveBetweenCells() {
+    QFETCH(int, key);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    QVERIFY(MakeActive());
+    auto* grid = form_->StringGrid1;
+    grid->setCurrentCell(from.y(), from.x());
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key(key));
+    QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), to);
+    QCOMPARE(QApplication::focusWidget(), grid);
+}
+
+void Form1Test::keysOnRepeatButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void Form1Test::keysOnRepeatButton() {
+    QFETCH(int, key);
+    QVERIFY(MakeActive());
+    Fill({"2|2|100"});
+    form_->StringGrid1->setCurrentCell(2, 1);
+    form_->ebRepeat->setText(QStringLiteral("3"));
+    form_->btRepeat->setFocus();
+    QTest::keyClick(form_->btRepeat, Qt::Key(key));
+    for (int row = 0; row < 100; ++row) {
+        QCOMPARE(Cell(0, row), QString::number(row));
+        QCOMPARE(Cell(1, row), row >= 2 && row <= 4 ? QStringLiteral("100") : QString());
+    }
+}
+
+void Form1Test::deleteEmptiesSelectedCells_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QRect>("block");  // columns and rows selected
+    QTest::newRow("Delete, one cell") << int(Qt::Key_Delete) << QRect(1, 3, 1, 1);
+    QTest::newRow("Backspace, one cell") << int(Qt::Key_Backspace) << QRect(0, 3, 1, 1);
+    QTest::newRow("Delete, a block") << int(Qt::Key_Delete) << QRect(0, 2, 2, 3);
+    QTest::newRow("Backspace, a block") << int(Qt::Key_Backspace) << QRect(1, 1, 1, 4);
+}
+
+void Form1Test::deleteEmptiesSelectedCells() {
+    QFETCH(int, key);
+    QFETCH(QRect, block);
+    QVERIFY(MakeActive());
+    Fill({"0|0|10", "1|1|11", "2|2|12", "3|3|13", "4|4|14", "5|5|15"});
+    SelectBlock(block.top(), block.left(), block.bottom(), block.right());
+    QCOMPARE(form_->StringGrid1->selectionModel()->selectedIndexes().size(),
+             block.width() * block.height());
+    QTest::keyClick(form_->StringGrid1, Qt::Key(key));
+    QVERIFY(!EditorOpen());
+    for (int row = 0; row < 100; ++row) {
+        for (int col = 0; col < 2; ++col) {
+            const QString before = col == 0   ? QString::number(row)
+                                   : row <= 5 ? QString::number(10 + row)
+                                              : QString();
+            QCOMPARE(Cell(col, row), block.contains(col, row) ? QString() : before);
+        }
+    }
+}
+
+void Form1Test::longCellSurvivesEditor_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("close");     // the key that closes the editor
+    QTest::addColumn<QString>("type");  // typed at the end of the text before closing
+    QTest::newRow("just over the line editor's limit, Enter")
+        << 32768 << int(Qt::Key_Return) << QString();
+    QTest::newRow("100,000 characters, Escape") << 100000 << int(Qt::Key_Escape) << QString();
+    QTest::newRow("100,000 characters, Tab") << 100000 << int(Qt::Key_Tab) << QString();
+    QTest::newRow("100,000 characters, typed into") << 100000 << int(Qt::Key_Return) << "9";
+}
+
+void Form1Test::longCellSurvivesEditor() {
+    QFETCH(int, length);
+    QFETCH(int, close);
+    QFETCH(QString, type);
+    QVERIFY(MakeActive());
+    QString text;
+    for (int i = 0; text.size() < length; ++i) {
+        text += QString::number(i % 10);
+    }
+    auto* grid = form_->StringGrid1;
+    grid->SetCells(1, 4, FromQString(text));
+    grid->setCurrentCell(4, 1);
+    grid->setFocus();
+    QSignalSpy writes(grid->model(), &QAbstractItemModel::dataChanged);
+    QTest::keyClick(grid, Qt::Key_F2);
+    QLineEdit* editor = OpenEditor();
+    QVERIFY(editor != nullptr);
+    QCOMPARE(editor->text().size(), text.size());
+    if (!type.isEmpty()) {
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, type);
+    }
+    QTest::keyClick(editor, Qt::Key(close));
+    QVERIFY(!EditorOpen());
+    QCOMPARE(Cell(1, 4), text + type);
+    // An editor closed without typing never rewrote its cell.
+    QCOMPARE(writes.count(), type.size());
+}
+
+void Form1Test::hugeCellIsNotEditedInPlace_data() {
+    QTest::addColumn<QString>("how");  // "F2", "double click", or the text typed
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("F2") << "F2" << false;
+    QTest::newRow("double click") << "double click" << false;
+    QTest::newRow("typing replaces it") << "42" << true;
+}
+
+void Form1Test::hugeCellIsNotEditedInPlace() {
+    QFETCH(QString, how);
+    QFETCH(bool, replaced);
+    QVERIFY(MakeActive());
+    const QString text(korveline::app::StringGrid::kMaxEditedUnits + 1, QLatin1Char('8'));
+    auto* grid = form_->StringGrid1;
+    grid->SetCells(1, 3, FromQString(text));
+    grid->setCurrentCell(3, 1);
+    grid->setFocus();
+    const QPoint centre = grid->visualRect(grid->model()->index(3, 1)).center();
+    if (how == QLatin1String("F2")) {
+        QTest::keyClick(grid, Qt::Key_F2);
+    } else if (how == QLatin1String("double click")) {
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, centre);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, centre);
+    } else {
+        for (const QChar key : how) {  // each to where the keyboard's focus is
+            QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+        }
+    }
+    if (replaced) {
+        QVERIFY(EditorOpen());
+        QCOMPARE(OpenEditor()->text(), how);
+        QCOMPARE(Cell(1, 3), how);
+        QTest::keyClick(OpenEditor(), Qt::Key_Return);
+        QCOMPARE(Cell(1, 3), how);
+        QCOMPARE(TakeMessages(), QStringList());
+    } else {
+        QVERIFY(!EditorOpen());
+        QCOMPARE(Cell(1, 3), text);
+        const QStringList shown = TakeMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown.front().contains(QString::number(text.size())), qPrintable(shown.front()));
+    }
+}
+
+void Form1Test::pasteBlock_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QPoint>("at");            // column, row of the current cell
+    QTest::addColumn<QStringList>("written");  // "row|column|text"
+    QTest::addColumn<QString>("message");
+    QTest::newRow("CR LF lines, last break ignored")
+        << "1\t-100\r\n2\t50\r\n"
+        << QPoint(0, 0) << QStringList{"0|0|1", "0|1|-100", "1|0|2", "1|1|50"} << "";
+    QTest::newRow("LF lines, no last break")
+        << "5\t7\n6\t8" << QPoint(0, 3) << QStringList{"3|0|5", "3|1|7", "4|0|6", "4|1|8"} << "";
+    QTest::newRow("one line without a tab: the current cell")
+        << "12,5" << QPoint(1, 4) << QStringList{"4|1|12,5"} << "";
+    QTest::newRow("one cell with its line break") << "abc\n"
+                                                  << QPoint(1, 7) << QStringList{"7|1|abc"} << "";
+    QTest::newRow("one line with a tab")
+        << "9\t10" << QPoint(0, 0) << QStringList{"0|0|9", "0|1|10"} << "";
+    QTest::newRow("an empty line empties its first cell")
+        << "1\t2\n\n3\t4" << QPoint(0, 5) << QStringList{"5|0|1", "5|1|2", "6|0|", "7|0|3", "7|1|4"}
+        << "";
+    QTest::newRow("lines of different lengths")
+        << "1\n2\t3" << QPoint(0, 0) << QStringList{"0|0|1", "1|0|2", "1|1|3"} << "";
+    QTest::newRow("rows below the last left out")
+        << "a\tb\nc\td\ne\tf" << QPoint(0, 98)
+        << QStringList{"98|0|a", "98|1|b", "99|0|c", "99|1|d"}
+        << "The pasted block has 3 rows and 2 columns; from row 98, Time, the table holds 2 "
+           "rows and 2 columns of it, so 1 row was not pasted.";
+    QTest::newRow("columns right of the amount left out")
+        << "1\t2\t3" << QPoint(1, 0) << QStringList{"0|1|1"}
+        << "The pasted block has 1 row and 3 columns; from row 0, Amount, the table holds 1 "
+           "row and 1 column of it, so 2 columns were not pasted.";
+    QTest::newRow("both left out")
+        << "1\t2\t3\n4\t5\t6" << QPoint(0, 99) << QStringList{"99|0|1", "99|1|2"}
+        << "The pasted block has 2 rows and 3 columns; from row 99, "
+           "Time, the table holds 1 row and 2 columns of it, so 1 "
+           "row and 1 column were not pasted.";
+}
+
+void Form1Test::pasteBlock() {
+    QFETCH(QString, clipboard);
+    QFETCH(QPoint, at);
+    QFETCH(QStringList, written);
+    QFETCH(QString, message);
+    QVERIFY(MakeActive());
+    auto* grid = form_->StringGrid1;
+    grid->setCurrentCell(at.y(), at.x());
+    grid->setFocus();
+    QGuiApplication::clipboard()->setText(clipboard);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(!EditorOpen());
+    QCOMPARE(TakeMessages(), message.isEmpty() ? QStringList() : QStringList{message});
+    QString expected[100][2];
+    for (int row = 0; row < 100; ++row) {
+        expected[row][0] = QString::number(row);
+    }
+    for (const QString& cell : written) {
+        const QStringList parts = cell.split(QLatin1Char('|'));
+        expected[parts[0].toInt()][parts[1].toInt()] = parts[2];
+    }
+    for (int row = 0; row < 100; ++row) {
+        for (int col = 0; col < 2; ++col) {
+            QCOMPARE(Cell(col, row), expected[row][col]);
+        }
+    }
+}
+
+void Form1Test::copiedBlockPastesBack() {
+    QVERIFY(MakeActive());
+    Fill({"0|0|-100", "1|1|50,5", "2|2.5|x y"});
+    auto* grid = form_->StringGrid1;
+    // One cell: its text as it is.
+    SelectBlock(1, 1, 1, 1);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), Cell(1, 1));
+    // A block: cells joined by tabs, rows by line breaks.
+    SelectBlock(0, 0, 2, 1);
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QStringList rows;
+    for (int row = 0; row < 3; ++row) {
+        rows.append(Cell(0, row) + QLatin1Char('\t') + Cell(1, row));
+    }
+    QCOMPARE(QGuiApplication::clipboard()->text().split(QLatin1Char('\n')), rows);
+    // Pasted back elsewhere, the same block.
+    SelectBlock(10, 0, 10, 0);
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    for (int row = 0; row < 3; ++row) {
+        QCOMPARE(Cell(0, 10 + row), Cell(0, row));
+        QCOMPARE(Cell(1, 10 + row), Cell(1, row));
+    }
+    QCOMPARE(Cell(0, 13), QStringLiteral("13"));
+}
+
+void Form1Test::loadedLongLineStaysWholeAndPaintsAsItsStart() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("long.tsv"));
+    QByteArray amount;
+    for (int i = 0; amount.size() < 4 * 1024 * 1024; ++i) {
+        amount += QByteArray::number(i % 10);
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("0\t" + amount + "\t\r\n");
+    file.close();
+    form_->StringGrid1->setCurrentCell(50, 0);  // no painted cell is the current one
+    form_->StringGrid1->scrollToTop();
+
+    answers_ = {path};
+    form_->menLoad->trigger();
+    QCOMPARE(Cell(1, 0), QString::fromLatin1(amount));
+    // The huge cell looks as a cell holding only its start: the same pixels.
+    auto* grid = form_->StringGrid1;
+    grid->SetCells(1, 1, FromQString(QString::fromLatin1(amount.left(200))));
+    const QRect huge = grid->visualRect(grid->model()->index(0, 1));
+    const QRect start = grid->visualRect(grid->model()->index(1, 1));
+    QCOMPARE(huge.size(), start.size());
+    const QImage painted = grid->viewport()->grab(huge).toImage();
+    QCOMPARE(painted, grid->viewport()->grab(start).toImage());
+    QVERIFY(painted
+            != grid->viewport()
+                   ->grab(grid->visualRect(grid->model()->index(2, 1)))
+                   .toImage());  // an empty cell looks different: text was painted
+    QCOMPARE(Cell(1, 0), QString::fromLatin1(amount));
+}
+
+void Form1Test::longWordBreaksInMessageBox() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QString(270, QLatin1Char('n')) + QStringLiteral(".tsv"));
+    Fill({"0|1|2"});
+    QString expected;  // what Save itself says of this name
+    try {
+        table::SaveCashFlowFile(table::MemoryTable(), FromQString(path));
+    } catch (const std::exception& error) {
+        expected = ToQString(numtext::DisplayText(numtext::FromUtf8(error.what())));
+    }
+    QVERIFY(expected.contains(path));
+
+    korveline::app::SetMessageBoxHook({});  // the real box
+    modal_expected_ = "QMessageBox";
+    QString shown;
+    QRect screen;
+    QRect frame;
+    QRect label_rect;
+    int needed_height = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            unexpected_ += QStringLiteral("no modal message box; ");
+            return;
+        }
+        if (QTest::qWaitForWindowExposed(box)) {
+            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            if (label != nullptr) {
+                shown = label->text();
+                label_rect = label->geometry();
+                needed_height = label->heightForWidth(label->width());
+            }
+            screen = box->screen()->availableGeometry();
+            frame = box->frameGeometry();
+        }
+        box->done(0);
+    });
+    answers_ = {path};
+    form_->menSave->trigger();
+    QCOMPARE(shown.remove(QChar(korveline::app::kBreakOpportunity)), expected);
+    QVERIFY2(label_rect.width() <= screen.width() / 2,
+             qPrintable(QString::number(label_rect.width())));
+    QVERIFY(needed_height > 0);
+    QVERIFY2(needed_height <= label_rect.height(),
+             qPrintable(QStringLiteral("%1 > %2").arg(needed_height).arg(label_rect.height())));
+    QVERIFY(screen.contains(frame));
+}
+
+void Form1Test::accessibleNames_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("StringGrid1") << "StringGrid1"
+                                 << "Cash flows";
+    QTest::newRow("Memo1") << "Memo1"
+                           << "Results";
+    QTest::newRow("ebRepeat") << "ebRepeat"
+                              << "Repeat count";
+    QTest::newRow("btRepeat") << "btRepeat"
+                              << "Repeat";
+}
+
+void Form1Test::accessibleNames() {
+    QFETCH(QString, control);
+    QFETCH(QString, name);
+    QWidget* widget = ControlNamed(control);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->text(QAccessible::Name), name);
+    const QString description = accessible->text(QAccessible::Description);
+    QVERIFY(!description.isEmpty());
+    QVERIFY(description != name);
+    // Nothing a sighted user sees changes.
+    QCOMPARE(widget->toolTip(), QString());
+    QCOMPARE(widget->whatsThis(), QString());
+    QCOMPARE(widget->statusTip(), QString());
+}
+
+void Form1Test::programWithoutDisplay_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display");  // DISPLAY, or unset when empty
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("out");  // the start of standard output
+    QTest::addColumn<QByteArray>("err");  // all of standard error
+    const QByteArray no_display = QByteArray(korveline::app::kNoDisplayMessage.data(),
+                                             qsizetype(korveline::app::kNoDisplayMessage.size()))
+                                  + '\n';
+    QTest::newRow("no display named") << QStringList{} << "" << 1 << QByteArray() << no_display;
+    QTest::newRow("a file, no display named")
+        << QStringList{"flows.tsv"} << "" << 1 << QByteArray() << no_display;
+    QTest::newRow("a display that does not answer")
+        << QStringList{} << ":97" << 1 << QByteArray() << no_display;
+    QTest::newRow("--help") << QStringList{"--help"} << "" << 0
+                            << QByteArray(korveline::app::kUsageText.data(),
+                                          qsizetype(korveline::app::kUsageText.size()))
+                            << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << "" << 0 << QByteArray("korveline ")
+                               << QByteArray();
+}
+
+void Form1Test::programWithoutDisplay() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(int, status);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    if (!display.isEmpty() && QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1))) {
+        QSKIP("that display exists on this machine");
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        environment.remove(QString::fromLatin1(name));
+    }
+    if (!display.isEmpty()) {
+        environment.insert(QStringLiteral("DISPLAY"), display);
+    }
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(KORVELINE_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    QVERIFY2(program.readAllStandardOutput().startsWith(out), qPrintable(QString::fromLatin1(out)));
+    QCOMPARE(program.readAllStandardError(), err);
+}
+
+void Form1Test::startOnFile_data() {
+    QTest::addColumn<QByteArray>("contents");  // empty: no such file
+    QTest::newRow("flows") << QByteArray("0\t-100\t\r\n1\t110\t\r\n7\t5,5\t\r\n");
+    QByteArray many;
+    for (int line = 0; line < 130; ++line) {
+        many += QByteArray::number(line) + "\ta" + QByteArray::number(line) + "\t\r\n";
+    }
+    QTest::newRow("more lines than rows") << many;
+    QTest::newRow("no such file") << QByteArray();
+}
+
+void Form1Test::startOnFile() {
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("start.tsv"));
+    if (!contents.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    // What File > Load gives for the same file, to compare with.
+    table::MemoryTable loaded;
+    table::ClearTable(loaded);
+    QStringList expected_messages;
+    const auto note = [&](std::u16string_view text) { expected_messages.append(ToQString(text)); };
+    try {
+        table::LoadCashFlowFile(loaded, FromQString(path), note);
+    } catch (const std::exception& error) {
+        note(numtext::DisplayText(numtext::FromUtf8(error.what())));
+    }
+
+    form_->hide();  // so that the program's window is the last one to close
+    const QByteArray path_bytes = QFile::encodeName(path);
+    char name[] = "korveline";
+    std::vector<char> file_argument(path_bytes.begin(), path_bytes.end());
+    file_argument.push_back('\0');
+    char* argv[] = {name, file_argument.data(), nullptr};
+    int argc = 2;
+    TForm1* made = nullptr;
+    bool shown_before_message = true;
+    korveline::app::SetMessageBoxHook([&](std::u16string_view text) {
+        shown_before_message = shown_before_message && made != nullptr && made->isVisible()
+                               && made->windowHandle()->isExposed();
+        messages_.append(ToQString(text));
+    });
+    Application application(argc, argv);
+    application.Initialize();
+    application.CreateForm(made);
+    QTableWidget* grid = nullptr;
+    QString table_seen;
+    QString remembered;
+    QTimer poll;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&poll, &QTimer::timeout, this, [&] {
+        if (made == nullptr) {
+            return;
+        }
+        // The load runs at once after the name is set, so a remembered name means done.
+        if (made->OpenDialog1->FileName().empty() && waited.elapsed() < 10000) {
+            return;
+        }
+        remembered = ToQString(made->OpenDialog1->FileName());
+        grid = made->StringGrid1;
+        for (int row = 0; row < 100; ++row) {
+            table_seen += ToQString(made->StringGrid1->Cells(0, row)) + QLatin1Char('|')
+                          + ToQString(made->StringGrid1->Cells(1, row)) + QLatin1Char('\n');
+        }
+        made->close();
+    });
+    poll.start(10);
+    QCOMPARE(application.Run(), 0);
+    QVERIFY(grid != nullptr);
+    QCOMPARE(remembered, path);
+    QString table_expected;
+    for (int row = 0; row < 100; ++row) {
+        table_expected += ToQString(loaded.Cells(0, row)) + QLatin1Char('|')
+                          + ToQString(loaded.Cells(1, row)) + QLatin1Char('\n');
+    }
+    QCOMPARE(table_seen, table_expected);
+    QCOMPARE(TakeMessages(), expected_messages);
+    QVERIFY(shown_before_message);
+}
+
+void Form1Test::startRefusesBadArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("unknown option") << QStringList{"-x"};
+    QTest::newRow("two files") << QStringList{"a.tsv", "b.tsv"};
+}
+
+void Form1Test::startRefusesBadArguments() {
+    QFETCH(QStringList, arguments);
+    std::vector<QByteArray> bytes{QByteArray("korveline")};
+    for (const QString& argument : arguments) {
+        bytes.push_back(argument.toUtf8());
+    }
+    std::vector<char*> argv;
+    for (QByteArray& argument : bytes) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(bytes.size());
+    TForm1* made = nullptr;
+    Application application(argc, argv.data());
+    application.Initialize();
+    application.CreateForm(made);
+    QCOMPARE(application.Run(), 2);
+    QVERIFY(made == nullptr);
 }
 
 // --- The platform pieces themselves ---------------------------------------------------------

@@ -764,7 +764,7 @@ QString RandomSession::TypeThroughEditor() {
             QTest::keyClick(editor, Qt::Key_Escape);
             break;
         case 3:
-            QTest::keyClick(editor, Qt::Key_Tab);  // on to the next cell's editor
+            QTest::keyClick(editor, Qt::Key_Tab);  // on to the next control, keeping the text
             break;
         default:
             break;
