@@ -15,6 +15,7 @@
 #include "app/message_box.h"
 #include "numtext/display_text.h"
 #include "numtext/utf.h"
+#include "table/file_name.h"
 
 namespace korveline::app {
 namespace {
@@ -179,7 +180,7 @@ int Application::Run() {
     if (!files.empty()) {
         new WhenExposed(
             main_form_.get(),
-            [open = open_file_, name = numtext::FromUtf8(files.front())] { open(name); });
+            [open = open_file_, name = table::FileNameFromBytes(files.front())] { open(name); });
     }
     return QApplication::exec();
 }
