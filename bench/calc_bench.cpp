@@ -15,7 +15,6 @@
 #include "calc/secant.h"
 #include "numtext/format_settings.h"
 #include "numtext/format_text.h"
-#include "numtext/fp_env.h"
 #include "numtext/real_parse.h"
 #include "numtext/testing/example_settings.h"
 #include "table/memory_table.h"
@@ -168,7 +167,6 @@ void BM_RateOfReturn_60Iterations_Floor(benchmark::State& state) {
     const Flows flows = Parsed(DivergingTable(), fs);
     const korveline::calc::AddLineFn add_line = KeepLine;
     for (auto _ : state) {
-        korveline::numtext::ClearFaults();
         const std::optional<korveline::calc::SecantResult> result = korveline::calc::SecantSearch(
             [&](double x) { return std::optional<double>(FloorPresentValue(flows, x)); });
         if (result->iterations > korveline::calc::kMaxIterations) {
@@ -196,7 +194,6 @@ void BM_PresentValueTable_Floor(benchmark::State& state) {
     const Flows flows = Parsed(FlowTable(false), fs);
     const korveline::calc::AddLineFn add_line = KeepLine;
     for (auto _ : state) {
-        korveline::numtext::ClearFaults();
         double x = 1.0;
         for (int k = 0; k < 31; ++k) {
             const double pv = FloorPresentValue(flows, x);

@@ -7,7 +7,6 @@
 #include "calc/present_value.h"
 #include "calc/secant.h"
 #include "numtext/format_text.h"
-#include "numtext/fp_env.h"
 
 namespace korveline::calc {
 
@@ -30,7 +29,6 @@ long double RatePercent(double x) {
 
 void PresentValueTable(const table::CellTable& table, const numtext::TFormatSettings& fs,
                        const table::ShowMessageFn& show_message, const AddLineFn& add_line) {
-    numtext::ClearFaults();
     double x = 1.0;
     for (int k = 0; k < kRateCount; ++k) {
         const std::optional<double> pv = PresentValue(table, x, fs, show_message);
@@ -45,7 +43,6 @@ void PresentValueTable(const table::CellTable& table, const numtext::TFormatSett
 
 void RateOfReturn(const table::CellTable& table, const numtext::TFormatSettings& fs,
                   const table::ShowMessageFn& show_message, const AddLineFn& add_line) {
-    numtext::ClearFaults();
     const std::optional<SecantResult> result =
         SecantSearch([&](double x) { return PresentValue(table, x, fs, show_message); });
     if (!result) {

@@ -6,10 +6,11 @@ target_compile_options(korveline_warnings INTERFACE
     -Wall -Wextra -Wconversion -Wshadow
     $<$<BOOL:${KORVELINE_WERROR}>:-Werror>)
 
-# Numeric code: the floating-point flags are read after the operations that can
-# fault, so the compiler must not fold or move floating-point work across them.
+# Numeric code: faults are found from the values (numtext/fp_env.h), which holds only
+# while every operation keeps its IEEE meaning; this overrides a -ffast-math that may
+# come in through CMAKE_CXX_FLAGS.
 add_library(korveline_numeric INTERFACE)
-target_compile_options(korveline_numeric INTERFACE -frounding-math -fno-fast-math)
+target_compile_options(korveline_numeric INTERFACE -fno-fast-math)
 
 # The test data that ships with the project's shared folder.
 set(KORVELINE_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/testdata" CACHE PATH
