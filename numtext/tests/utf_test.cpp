@@ -1,5 +1,6 @@
 #include "numtext/utf.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -78,6 +79,58 @@ TEST(Utf, InvalidSequencesBecomeReplacementCharacters) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.utf8)));
         EXPECT_EQ(FromUtf8(c.utf8), c.utf16);
+    }
+}
+
+TEST(Utf, SurrogateRanges) {
+    struct Unit {
+        char32_t unit;
+        bool high;
+        bool low;
+    };
+
+    constexpr Unit kUnits[] = {
+        {0xD7FF, false, false},  {0xD800, true, false}, {0xDBFF, true, false},
+        {0xDC00, false, true},   {0xDFFF, false, true}, {0xE000, false, false},
+        {0x1D800, false, false},
+    };
+    for (const Unit& u : kUnits) {
+        SCOPED_TRACE(static_cast<unsigned>(u.unit));
+        EXPECT_EQ(IsHighSurrogate(u.unit), u.high);
+        EXPECT_EQ(IsLowSurrogate(u.unit), u.low);
+    }
+}
+
+TEST(Utf, HexUnitReadsOneToFourDigitsOfEitherCase) {
+    struct HexCase {
+        std::string_view digits;
+        std::optional<char16_t> unit;
+    };
+
+    const HexCase kCases[] = {
+        {"0", 0x0},
+        {"9", 0x9},
+        {"a", 0xA},
+        {"f", 0xF},
+        {"A", 0xA},
+        {"F", 0xF},
+        {"FfFf", 0xFFFF},
+        {"0000", 0x0},
+        {"09af", 0x09AF},
+        {"/", std::nullopt},
+        {":", std::nullopt},
+        {"@", std::nullopt},
+        {"G", std::nullopt},
+        {"`", std::nullopt},
+        {"g", std::nullopt},
+        {" 1", std::nullopt},
+        {"+1", std::nullopt},
+        {"0x1", std::nullopt},
+        {"00000", std::nullopt},
+    };
+    for (const HexCase& c : kCases) {
+        SCOPED_TRACE(std::string(c.digits));
+        EXPECT_EQ(HexUnit(c.digits), c.unit);
     }
 }
 
