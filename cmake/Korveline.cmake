@@ -17,15 +17,16 @@ set(KORVELINE_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/testdata" CACHE PATH
     "Folder holding decimal-to-double.tsv")
 
 # korveline_add_test(name SOURCES a.cpp ... LIBS lib ... [LABEL core])
-# One GoogleTest executable; each TEST becomes its own CTest test.
+# One GoogleTest executable; each TEST becomes its own CTest test. Every test may read
+# its headers' examples (numtext/testing/header_examples.h).
 function(korveline_add_test name)
     cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_LABEL)
         set(ARG_LABEL core)
     endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock
-                          korveline_warnings)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} korveline::numtext_testing
+                          GTest::gtest_main GTest::gmock korveline_warnings)
     target_compile_definitions(${name} PRIVATE
         KORVELINE_TESTDATA_DIR="${KORVELINE_TESTDATA_DIR}")
     gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)

@@ -23,8 +23,10 @@ struct Digits18 {
 /// The kExactDigits significant digits of m x 2^e (m > 0), rounded to nearest with ties to even on
 /// the exact value, by 128-bit integer arithmetic; nothing when that arithmetic cannot
 /// hold the value (then `PrintfDigits18` answers).
-///   FastDigits18(5, -1)  -> 250000000000000000, exponent 1   (2.5)
-///   FastDigits18(1, 200) -> nothing                          (2^200 does not fit)
+///   FastDigits18(5, -1)     -> 250000000000000000, exponent 1    (2.5)
+///   FastDigits18(1, 100)    -> 126765060022822940, exponent 31   (2^100, rounded down)
+///   FastDigits18(1, 200)    -> nothing                           (2^200 does not fit)
+///   FastDigits18(1, -16445) -> nothing                           (the least subnormal)
 std::optional<Digits18> FastDigits18(std::uint64_t m, int e);
 
 /// The same digits for any finite non-zero long double (the sign is ignored), through the

@@ -13,6 +13,7 @@
 #include "calc/tests/calc_test_util.h"
 #include "numtext/real_parse.h"
 #include "numtext/testing/example_settings.h"
+#include "numtext/testing/header_examples.h"
 #include "table/table_ops.h"
 
 namespace korveline::calc {
@@ -338,6 +339,47 @@ TEST(PresentValue, Faults) {
         EXPECT_STREQ(FaultName(fault), FaultName(c.fault));
         EXPECT_TRUE(messages.empty());
     }
+}
+
+// The examples of present_value.h, read from the header: a value, a fault name, or a
+// value "(within E of zero)".
+TEST(CommentExamples, PresentValueHeader) {
+    using numtext::testing::HeaderExample;
+    const auto number = [](std::string_view text) {
+        const std::optional<numtext::testing::ExampleNumber> n = numtext::testing::NumberOf(text);
+        EXPECT_TRUE(n.has_value()) << text;
+        return n.value_or(numtext::testing::ExampleNumber{}).value;
+    };
+    numtext::testing::CheckHeaderExamples(
+        "calc/present_value.h",
+        {{"Power",
+          [&](const HeaderExample& e) {
+              ASSERT_EQ(e.args.size(), 2U);
+              const long double x = number(e.args[0]);
+              const long double exponent = number(e.args[1]);
+              if (e.result.front() == 'E') {
+                  EXPECT_EQ(FaultName(FaultOf([&] { Power(x, exponent); })), e.result);
+              } else {
+                  EXPECT_EQ(Power(x, exponent), number(e.result));
+              }
+          }},
+         {"AddDiscountedFlow", [&](const HeaderExample& e) {
+              ASSERT_EQ(e.args.size(), 4U);
+              const auto sum = static_cast<double>(number(e.args[0]));
+              const auto x = static_cast<double>(number(e.args[1]));
+              const auto time = static_cast<double>(number(e.args[2]));
+              const auto amount = static_cast<double>(number(e.args[3]));
+              const auto flow = [&] { return AddDiscountedFlow(sum, x, time, amount); };
+              if (e.result.front() == 'E') {
+                  EXPECT_EQ(FaultName(FaultOf(flow)), e.result);
+              } else if (e.note.rfind("within ", 0) == 0) {
+                  const std::size_t of = e.note.find(" of zero");
+                  ASSERT_NE(of, std::string::npos);
+                  EXPECT_LE(std::fabs(flow()), number(e.note.substr(7, of - 7)));
+              } else {
+                  EXPECT_EQ(flow(), static_cast<double>(number(e.result)));
+              }
+          }}});
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "numtext/display_text.h"
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "numtext/fp_env.h"
+#include "numtext/testing/header_examples.h"
 #include "numtext/tests/trace_text.h"
 
 namespace korveline::numtext {
@@ -57,11 +59,18 @@ TEST(DisplayText, FaultMessages) {
     }
 }
 
-// The comment examples of display_text.h, word for word.
+// The comment examples of display_text.h, read from the header.
 TEST(DisplayText, CommentExamples) {
-    EXPECT_EQ(DisplayText(u"Floating point overflow"), u"Floating point overflow.");
-    EXPECT_EQ(DisplayText(u"No good!"), u"No good!");
-    EXPECT_EQ(DisplayText(u""), u"");
+    testing::CheckHeaderExamples(
+        "numtext/display_text.h",
+        {{"DisplayText", [](const testing::HeaderExample& e) {
+              ASSERT_EQ(e.args.size(), 1U);
+              const std::optional<std::u16string> message = testing::Literal16(e.args[0]);
+              const std::optional<std::u16string> shown = testing::Literal16(e.result);
+              ASSERT_TRUE(message.has_value());
+              ASSERT_TRUE(shown.has_value());
+              EXPECT_EQ(DisplayText(*message), *shown);
+          }}});
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "numtext/testing/header_examples.h"
+
 namespace korveline::numtext {
 namespace {
 
@@ -33,7 +35,7 @@ constexpr Case kValid[] = {
 
 TEST(Utf, ValidTextsBothWays) {
     for (const Case& c : kValid) {
-        SCOPED_TRACE(testing::PrintToString(std::u16string(c.utf16)));
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.utf16)));
         EXPECT_EQ(ToUtf8(c.utf16), c.utf8);
         EXPECT_EQ(FromUtf8(c.utf8), c.utf16);
     }
@@ -50,7 +52,7 @@ TEST(Utf, LoneSurrogatesBecomeQuestionMarks) {
         {u"\xD83D\xD83D\xDE00", "?\xF0\x9F\x98\x80"},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::PrintToString(std::u16string(c.utf16)));
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.utf16)));
         EXPECT_EQ(ToUtf8(c.utf16), c.utf8);
     }
 }
@@ -77,7 +79,7 @@ TEST(Utf, InvalidSequencesBecomeReplacementCharacters) {
          "b"},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.utf8)));
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.utf8)));
         EXPECT_EQ(FromUtf8(c.utf8), c.utf16);
     }
 }
@@ -132,6 +134,54 @@ TEST(Utf, HexUnitReadsOneToFourDigitsOfEitherCase) {
         SCOPED_TRACE(std::string(c.digits));
         EXPECT_EQ(HexUnit(c.digits), c.unit);
     }
+}
+
+// The examples of utf.h, read from the header.
+TEST(Utf, CommentExamples) {
+    using testing::HeaderExample;
+    const auto bytes_of = [](const std::string& literal) {
+        const std::optional<std::string> bytes = testing::LiteralBytes(literal);
+        EXPECT_TRUE(bytes.has_value()) << literal;
+        return bytes.value_or("");
+    };
+    const auto units_of = [](const std::string& literal) {
+        const std::optional<std::u16string> units = testing::Literal16(literal);
+        EXPECT_TRUE(units.has_value()) << literal;
+        return units.value_or(u"");
+    };
+    const auto unit_of = [](const std::string& number) {
+        const std::optional<testing::ExampleNumber> n = testing::NumberOf(number);
+        EXPECT_TRUE(n.has_value()) << number;
+        return static_cast<char32_t>(n.value_or(testing::ExampleNumber{}).value);
+    };
+    const auto surrogate_check = [&](const HeaderExample& e) {
+        ASSERT_EQ(e.args.size(), 1U);
+        ASSERT_TRUE(e.result == "true" || e.result == "false");
+        const char32_t unit = unit_of(e.args[0]);
+        const bool is = e.name == "IsHighSurrogate" ? IsHighSurrogate(unit) : IsLowSurrogate(unit);
+        EXPECT_EQ(is, e.result == "true");
+    };
+    testing::CheckHeaderExamples("numtext/utf.h",
+                                 {{"ToUtf8",
+                                   [&](const HeaderExample& e) {
+                                       ASSERT_EQ(e.args.size(), 1U);
+                                       EXPECT_EQ(ToUtf8(units_of(e.args[0])), bytes_of(e.result));
+                                   }},
+                                  {"FromUtf8",
+                                   [&](const HeaderExample& e) {
+                                       ASSERT_EQ(e.args.size(), 1U);
+                                       EXPECT_EQ(FromUtf8(bytes_of(e.args[0])), units_of(e.result));
+                                   }},
+                                  {"IsHighSurrogate", surrogate_check},
+                                  {"IsLowSurrogate", surrogate_check},
+                                  {"HexUnit", [&](const HeaderExample& e) {
+                                       ASSERT_EQ(e.args.size(), 1U);
+                                       std::optional<char16_t> expected;
+                                       if (e.result != "nothing") {
+                                           expected = static_cast<char16_t>(unit_of(e.result));
+                                       }
+                                       EXPECT_EQ(HexUnit(bytes_of(e.args[0])), expected);
+                                   }}});
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#include "numtext/testing/header_examples.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace korveline::numtext::testing {
+namespace {
+
+// The reader of header examples checks its own header's examples.
+TEST(HeaderExamples, CommentExamples) {
+    const auto text_of = [](const std::string& literal) {
+        const std::optional<std::string> text = LiteralBytes(literal);
+        EXPECT_TRUE(text.has_value()) << literal;
+        return text.value_or("");
+    };
+    const auto literal_check = [&](const HeaderExample& e) {
+        ASSERT_EQ(e.args.size(), 1U);
+        const std::string argument = text_of(e.args[0]);
+        if (e.name == "LiteralBytes") {
+            const std::optional<std::string> bytes = LiteralBytes(argument);
+            EXPECT_EQ(bytes, e.result == "nothing" ? std::nullopt : LiteralBytes(e.result));
+        } else {
+            const std::optional<std::u16string> units = Literal16(argument);
+            EXPECT_EQ(units, e.result == "nothing" ? std::nullopt : Literal16(e.result));
+        }
+    };
+    CheckHeaderExamples(
+        "numtext/testing/header_examples.h",
+        {{"LiteralBytes", literal_check},
+         {"Literal16", literal_check},
+         {"SplitList",
+          [&](const HeaderExample& e) {
+              ASSERT_EQ(e.args.size(), 1U);
+              ASSERT_GE(e.result.size(), 2U);
+              ASSERT_EQ(e.result.front(), '{');
+              ASSERT_EQ(e.result.back(), '}');
+              std::vector<std::string> expected;
+              for (const std::string& part : SplitList(e.result.substr(1, e.result.size() - 2))) {
+                  expected.push_back(text_of(part));
+              }
+              EXPECT_EQ(SplitList(text_of(e.args[0])), expected);
+          }},
+         {"NumberOf", [&](const HeaderExample& e) {
+              ASSERT_EQ(e.args.size(), 1U);
+              const std::optional<ExampleNumber> number = NumberOf(text_of(e.args[0]));
+              if (e.result == "nothing") {
+                  EXPECT_FALSE(number.has_value());
+                  return;
+              }
+              ASSERT_EQ(e.fields.size(), 2U);
+              const std::optional<ExampleNumber> value = NumberOf(e.fields[1]);
+              ASSERT_TRUE(number.has_value());
+              ASSERT_TRUE(value.has_value());
+              const char* const kinds[] = {"integer", "double", "long double"};
+              EXPECT_EQ(kinds[static_cast<int>(number->kind)], e.fields[0]);
+              EXPECT_EQ(number->value, value->value);
+          }}});
+}
+
+// Results, notes and arguments of example lines, as a header writes them.
+TEST(HeaderExamples, SplitsLinesIntoNameArgumentsResultAndNote) {
+    struct Case {
+        const char* line;
+        const char* name;
+        std::vector<std::string> args;
+        const char* result;
+        const char* note;
+    };
+
+    const Case cases[] = {
+        {R"(///   F(u"a)b", {1, 2}) -> "x"  (two blanks))",
+         "F",
+         {R"(u"a)b")", "{1, 2}"},
+         R"("x")",
+         "two blanks"},
+        {"///   F(1) -> false (a word)", "F", {"1"}, "false", "a word"},
+        {"///   F(1) -> 250, exponent 1   (2.5)", "F", {"1"}, "250, exponent 1", "2.5"},
+        {"///   F(1) -> -100 + (110 / 1.1)", "F", {"1"}, "-100 + (110 / 1.1)", ""},
+        {R"x(///   G() -> R"(a) (b)")x", "G", {}, R"x(R"(a) (b)")x", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::optional<HeaderExample> example = ParseExampleLine(c.line);
+        ASSERT_TRUE(example.has_value());
+        EXPECT_EQ(example->name, c.name);
+        EXPECT_EQ(example->args, c.args);
+        EXPECT_EQ(example->result, c.result);
+        EXPECT_EQ(example->note, c.note);
+    }
+}
+
+}  // namespace
+}  // namespace korveline::numtext::testing
