@@ -153,24 +153,6 @@ void SplitNote(std::string_view result, HeaderExample& example) {
     example.result = std::string(Trim(result.substr(0, open)));
 }
 
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 bool IsHexDigit(char c) {
     return std::isxdigit(static_cast<unsigned char>(c)) != 0;
 }
@@ -295,8 +277,8 @@ bool ReadLiterals(std::string_view text, std::u16string& wide, std::string& narr
                         break;
                     }
                 }
-                std::string utf8;
-                AppendUtf8(utf8, code);
+                // Every code here is below U+10000 (four hex digits, three octal).
+                const std::string utf8 = ToUtf8(std::u16string(1, static_cast<char16_t>(code)));
                 pending += utf8;
                 narrow += utf8;
             }
