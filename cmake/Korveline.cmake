@@ -26,7 +26,7 @@ function(korveline_add_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} korveline::numtext_testing
-                          GTest::gtest_main GTest::gmock korveline_warnings)
+                          GTest::gtest_main korveline_warnings)
     target_compile_definitions(${name} PRIVATE
         KORVELINE_TESTDATA_DIR="${KORVELINE_TESTDATA_DIR}")
     gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
