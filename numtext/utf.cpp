@@ -43,14 +43,8 @@ std::optional<char16_t> HexUnit(std::string_view digits) {
     }
     char16_t unit = 0;
     for (const char c : digits) {
-        int value = 0;
-        if (c >= '0' && c <= '9') {
-            value = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            value = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            value = c - 'A' + 10;
-        } else {
+        const int value = HexDigitValue(static_cast<unsigned char>(c));
+        if (value < 0) {
             return std::nullopt;
         }
         unit = static_cast<char16_t>(unit * 16 + value);

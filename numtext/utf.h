@@ -20,6 +20,24 @@ constexpr bool IsLowSurrogate(char32_t unit) {
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+/// The value of a hexadecimal digit of either case, 0 to 15; -1 for any other character.
+///   HexDigitValue(u'7') -> 7
+///   HexDigitValue(u'b') -> 11
+///   HexDigitValue(u'F') -> 15
+///   HexDigitValue(u'g') -> -1
+constexpr int HexDigitValue(char32_t c) {
+    if (c >= u'0' && c <= u'9') {
+        return static_cast<int>(c - u'0');
+    }
+    if (c >= u'A' && c <= u'F') {
+        return static_cast<int>(c - u'A') + 10;
+    }
+    if (c >= u'a' && c <= u'f') {
+        return static_cast<int>(c - u'a') + 10;
+    }
+    return -1;
+}
+
 /// The most hexadecimal digits HexUnit reads: a UTF-16 unit has 16 bits.
 inline constexpr int kMaxHexUnitDigits = 4;
 

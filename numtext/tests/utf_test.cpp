@@ -103,6 +103,17 @@ TEST(Utf, SurrogateRanges) {
     }
 }
 
+TEST(Utf, HexDigitValueOfEveryUnitBelow128) {
+    const std::string_view digits = "0123456789abcdef";
+    for (char32_t c = 0; c < 128; ++c) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        const std::size_t at = c == 0 ? std::string_view::npos : digits.find(lower);
+        EXPECT_EQ(HexDigitValue(c), at == std::string_view::npos ? -1 : static_cast<int>(at));
+    }
+    EXPECT_EQ(HexDigitValue(U'\xFF10'), -1);  // a full-width digit is not one
+}
+
 TEST(Utf, HexUnitReadsOneToFourDigitsOfEitherCase) {
     struct HexCase {
         std::string_view digits;
@@ -161,27 +172,37 @@ TEST(Utf, CommentExamples) {
         const bool is = e.name == "IsHighSurrogate" ? IsHighSurrogate(unit) : IsLowSurrogate(unit);
         EXPECT_EQ(is, e.result == "true");
     };
-    testing::CheckHeaderExamples("numtext/utf.h",
-                                 {{"ToUtf8",
-                                   [&](const HeaderExample& e) {
-                                       ASSERT_EQ(e.args.size(), 1U);
-                                       EXPECT_EQ(ToUtf8(units_of(e.args[0])), bytes_of(e.result));
-                                   }},
-                                  {"FromUtf8",
-                                   [&](const HeaderExample& e) {
-                                       ASSERT_EQ(e.args.size(), 1U);
-                                       EXPECT_EQ(FromUtf8(bytes_of(e.args[0])), units_of(e.result));
-                                   }},
-                                  {"IsHighSurrogate", surrogate_check},
-                                  {"IsLowSurrogate", surrogate_check},
-                                  {"HexUnit", [&](const HeaderExample& e) {
-                                       ASSERT_EQ(e.args.size(), 1U);
-                                       std::optional<char16_t> expected;
-                                       if (e.result != "nothing") {
-                                           expected = static_cast<char16_t>(unit_of(e.result));
-                                       }
-                                       EXPECT_EQ(HexUnit(bytes_of(e.args[0])), expected);
-                                   }}});
+    testing::CheckHeaderExamples(
+        "numtext/utf.h",
+        {{"ToUtf8",
+          [&](const HeaderExample& e) {
+              ASSERT_EQ(e.args.size(), 1U);
+              EXPECT_EQ(ToUtf8(units_of(e.args[0])), bytes_of(e.result));
+          }},
+         {"FromUtf8",
+          [&](const HeaderExample& e) {
+              ASSERT_EQ(e.args.size(), 1U);
+              EXPECT_EQ(FromUtf8(bytes_of(e.args[0])), units_of(e.result));
+          }},
+         {"IsHighSurrogate", surrogate_check},
+         {"IsLowSurrogate", surrogate_check},
+         {"HexDigitValue",
+          [&](const HeaderExample& e) {
+              ASSERT_EQ(e.args.size(), 1U);
+              const std::string& arg = e.args[0];
+              ASSERT_TRUE(arg.size() >= 4 && arg.rfind("u'", 0) == 0 && arg.back() == '\'');
+              const std::u16string c = units_of("u\"" + arg.substr(2, arg.size() - 3) + "\"");
+              ASSERT_EQ(c.size(), 1U);
+              EXPECT_EQ(HexDigitValue(c[0]), static_cast<int>(unit_of(e.result)));
+          }},
+         {"HexUnit", [&](const HeaderExample& e) {
+              ASSERT_EQ(e.args.size(), 1U);
+              std::optional<char16_t> expected;
+              if (e.result != "nothing") {
+                  expected = static_cast<char16_t>(unit_of(e.result));
+              }
+              EXPECT_EQ(HexUnit(bytes_of(e.args[0])), expected);
+          }}});
 }
 
 }  // namespace
