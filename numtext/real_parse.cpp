@@ -31,7 +31,8 @@ constexpr int kMaxFastDigits = 19;
 // most 2^53, |exp10| at most kMaxExactPower): the one rounding of the product or quotient
 // is then the correct one. The magnitude lies between 1E-22 and 2^53 x 1E22, far inside
 // the range, so no fault can arise. Nothing when a factor is not exact.
-std::optional<double> ExactPowerValue(std::uint64_t integer, std::int64_t exp10) {
+[[gnu::always_inline]] inline std::optional<double> ExactPowerValue(std::uint64_t integer,
+                                                                    std::int64_t exp10) {
     if (integer > kMaxExactInteger || exp10 < -kMaxExactPower || exp10 > kMaxExactPower) {
         return std::nullopt;
     }
