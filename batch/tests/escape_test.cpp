@@ -92,36 +92,32 @@ TEST(Escape, RefusesBackslashesThatStartNoEscape) {
 // The examples of escape.h, read from the header; a result "... as UTF-8" is the text of
 // the literal, as a narrow literal writes it.
 TEST(Escape, CommentExamples) {
+    using numtext::testing::Bytes;
     using numtext::testing::HeaderExample;
+    using numtext::testing::Units;
     numtext::testing::CheckHeaderExamples(
-        "batch/escape.h",
-        {{"EscapeText",
-          [](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              constexpr std::string_view kAsUtf8 = " as UTF-8";
-              std::string_view result = e.result;
-              if (result.size() > kAsUtf8.size()
-                  && result.substr(result.size() - kAsUtf8.size()) == kAsUtf8) {
-                  result.remove_suffix(kAsUtf8.size());
-              }
-              const std::optional<std::u16string> text = numtext::testing::Literal16(e.args[0]);
-              const std::optional<std::string> escaped = numtext::testing::LiteralBytes(result);
-              ASSERT_TRUE(text.has_value());
-              ASSERT_TRUE(escaped.has_value());
-              EXPECT_EQ(EscapeText(*text), *escaped);
-          }},
-         {"UnescapeText", [](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              const std::optional<std::string> bytes = numtext::testing::LiteralBytes(e.args[0]);
-              ASSERT_TRUE(bytes.has_value());
-              std::optional<std::u16string> expected;
-              if (e.result != "nothing") {
-                  expected = numtext::testing::Literal16(e.result);
-                  ASSERT_TRUE(expected.has_value());
-              }
-              const std::optional<std::u16string> text = UnescapeText(*bytes);
-              EXPECT_EQ(text, expected) << Shown(text) << " against " << Shown(expected);
-          }}});
+        "batch/escape.h", {{"EscapeText",
+                            {1,
+                             [](const HeaderExample& e) {
+                                 constexpr std::string_view kAsUtf8 = " as UTF-8";
+                                 std::string_view result = e.result;
+                                 if (result.size() > kAsUtf8.size()
+                                     && result.substr(result.size() - kAsUtf8.size()) == kAsUtf8) {
+                                     result.remove_suffix(kAsUtf8.size());
+                                 }
+                                 EXPECT_EQ(EscapeText(Units(e.args[0])), Bytes(result));
+                             }}},
+                           {"UnescapeText", {1, [](const HeaderExample& e) {
+                                                 std::optional<std::u16string> expected;
+                                                 if (e.result != "nothing") {
+                                                     expected = Units(e.result);
+                                                 }
+                                                 const std::optional<std::u16string> text =
+                                                     UnescapeText(Bytes(e.args[0]));
+                                                 EXPECT_EQ(text, expected)
+                                                     << Shown(text) << " against "
+                                                     << Shown(expected);
+                                             }}}});
 }
 
 }  // namespace

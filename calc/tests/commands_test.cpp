@@ -454,39 +454,38 @@ TEST(Secant, StartingPointsWithoutValue) {
 TEST(CommentExamples, SecantHeader) {
     using numtext::testing::HeaderExample;
     const auto number = [](std::string_view text) {
-        const std::optional<numtext::testing::ExampleNumber> n = numtext::testing::NumberOf(text);
-        EXPECT_TRUE(n.has_value()) << text;
-        return static_cast<double>(n.value_or(numtext::testing::ExampleNumber{}).value);
+        return static_cast<double>(numtext::testing::Value(text));
     };
     numtext::testing::CheckHeaderExamples(
         "calc/secant.h",
         {{"WithinTolerance",
-          [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              ASSERT_TRUE(e.result == "true" || e.result == "false");
-              EXPECT_EQ(WithinTolerance(number(e.args[0])), e.result == "true");
-          }},
-         {"SecantPoint", [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 4U);
-              const auto point = [&] {
-                  return SecantPoint(number(e.args[0]), number(e.args[1]), number(e.args[2]),
-                                     number(e.args[3]));
-              };
-              if (e.result.front() == 'E') {
-                  EXPECT_EQ(FaultName(FaultOf(point)), e.result);
-              } else if (e.result == "nothing") {
-                  EXPECT_EQ(point(), std::nullopt);
-              } else {
-                  ASSERT_EQ(e.result.rfind("about ", 0), 0U);
-                  const std::string value = e.result.substr(6);
-                  const std::size_t dot = value.find('.');
-                  const int decimals =
-                      dot == std::string::npos ? 0 : static_cast<int>(value.size() - dot - 1);
-                  const std::optional<double> x = point();
-                  ASSERT_TRUE(x.has_value());
-                  EXPECT_NEAR(*x, number(value), 0.5 * std::pow(10.0, -decimals));
-              }
-          }}});
+          {1,
+           [&](const HeaderExample& e) {
+               ASSERT_TRUE(e.result == "true" || e.result == "false");
+               EXPECT_EQ(WithinTolerance(number(e.args[0])), e.result == "true");
+           }}},
+         {"SecantPoint", {4, [&](const HeaderExample& e) {
+                              const auto point = [&] {
+                                  return SecantPoint(number(e.args[0]), number(e.args[1]),
+                                                     number(e.args[2]), number(e.args[3]));
+                              };
+                              if (e.result.front() == 'E') {
+                                  EXPECT_EQ(FaultName(FaultOf(point)), e.result);
+                              } else if (e.result == "nothing") {
+                                  EXPECT_EQ(point(), std::nullopt);
+                              } else {
+                                  ASSERT_EQ(e.result.rfind("about ", 0), 0U);
+                                  const std::string value = e.result.substr(6);
+                                  const std::size_t dot = value.find('.');
+                                  const int decimals =
+                                      dot == std::string::npos
+                                          ? 0
+                                          : static_cast<int>(value.size() - dot - 1);
+                                  const std::optional<double> x = point();
+                                  ASSERT_TRUE(x.has_value());
+                                  EXPECT_NEAR(*x, number(value), 0.5 * std::pow(10.0, -decimals));
+                              }
+                          }}}});
 }
 
 }  // namespace

@@ -345,41 +345,38 @@ TEST(PresentValue, Faults) {
 // value "(within E of zero)".
 TEST(CommentExamples, PresentValueHeader) {
     using numtext::testing::HeaderExample;
-    const auto number = [](std::string_view text) {
-        const std::optional<numtext::testing::ExampleNumber> n = numtext::testing::NumberOf(text);
-        EXPECT_TRUE(n.has_value()) << text;
-        return n.value_or(numtext::testing::ExampleNumber{}).value;
-    };
+    using numtext::testing::Value;
     numtext::testing::CheckHeaderExamples(
         "calc/present_value.h",
         {{"Power",
-          [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 2U);
-              const long double x = number(e.args[0]);
-              const long double exponent = number(e.args[1]);
-              if (e.result.front() == 'E') {
-                  EXPECT_EQ(FaultName(FaultOf([&] { Power(x, exponent); })), e.result);
-              } else {
-                  EXPECT_EQ(Power(x, exponent), number(e.result));
-              }
-          }},
-         {"AddDiscountedFlow", [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 4U);
-              const auto sum = static_cast<double>(number(e.args[0]));
-              const auto x = static_cast<double>(number(e.args[1]));
-              const auto time = static_cast<double>(number(e.args[2]));
-              const auto amount = static_cast<double>(number(e.args[3]));
-              const auto flow = [&] { return AddDiscountedFlow(sum, x, time, amount); };
-              if (e.result.front() == 'E') {
-                  EXPECT_EQ(FaultName(FaultOf(flow)), e.result);
-              } else if (e.note.rfind("within ", 0) == 0) {
-                  const std::size_t of = e.note.find(" of zero");
-                  ASSERT_NE(of, std::string::npos);
-                  EXPECT_LE(std::fabs(flow()), number(e.note.substr(7, of - 7)));
-              } else {
-                  EXPECT_EQ(flow(), static_cast<double>(number(e.result)));
-              }
-          }}});
+          {2,
+           [](const HeaderExample& e) {
+               const long double x = Value(e.args[0]);
+               const long double exponent = Value(e.args[1]);
+               if (e.result.front() == 'E') {
+                   EXPECT_EQ(FaultName(FaultOf([&] { Power(x, exponent); })), e.result);
+               } else {
+                   EXPECT_EQ(Power(x, exponent), Value(e.result));
+               }
+           }}},
+         {"AddDiscountedFlow",
+          {4, [](const HeaderExample& e) {
+               const auto flow = [&] {
+                   return AddDiscountedFlow(static_cast<double>(Value(e.args[0])),
+                                            static_cast<double>(Value(e.args[1])),
+                                            static_cast<double>(Value(e.args[2])),
+                                            static_cast<double>(Value(e.args[3])));
+               };
+               if (e.result.front() == 'E') {
+                   EXPECT_EQ(FaultName(FaultOf(flow)), e.result);
+               } else if (e.note.rfind("within ", 0) == 0) {
+                   const std::size_t of = e.note.find(" of zero");
+                   ASSERT_NE(of, std::string::npos);
+                   EXPECT_LE(std::fabs(flow()), Value(e.note.substr(7, of - 7)));
+               } else {
+                   EXPECT_EQ(flow(), static_cast<double>(Value(e.result)));
+               }
+           }}}});
 }
 
 }  // namespace

@@ -534,7 +534,7 @@ std::vector<std::string> SplitList(std::string_view text) {
 }
 
 void CheckHeaderExamples(std::string_view header,
-                         const std::map<std::string, ExampleCheck, std::less<>>& checks) {
+                         const std::map<std::string, ExampleChecker, std::less<>>& checks) {
     std::vector<HeaderExample> examples;
     std::vector<std::string> unreadable;
     ASSERT_TRUE(ReadExamples(header, examples, unreadable)) << "cannot read " << header;
@@ -551,7 +551,12 @@ void CheckHeaderExamples(std::string_view header,
             ADD_FAILURE() << "no check for the examples of " << example.name;
             continue;
         }
-        check->second(example);
+        if (example.args.size() != check->second.arguments) {
+            ADD_FAILURE() << example.name << " takes " << check->second.arguments
+                          << " arguments, not " << example.args.size();
+            continue;
+        }
+        check->second.check(example);
     }
 }
 
@@ -567,6 +572,24 @@ std::optional<std::u16string> Literal16(std::string_view text) {
 
 std::optional<ExampleNumber> NumberOf(std::string_view text) {
     return NumberReader(Trim(text)).Read();
+}
+
+std::u16string Units(std::string_view literal) {
+    const std::optional<std::u16string> units = Literal16(literal);
+    EXPECT_TRUE(units.has_value()) << "not a literal: " << literal;
+    return units.value_or(u"");
+}
+
+std::string Bytes(std::string_view literal) {
+    const std::optional<std::string> bytes = LiteralBytes(literal);
+    EXPECT_TRUE(bytes.has_value()) << "not a literal: " << literal;
+    return bytes.value_or("");
+}
+
+long double Value(std::string_view number) {
+    const std::optional<ExampleNumber> value = NumberOf(number);
+    EXPECT_TRUE(value.has_value()) << "not a number: " << number;
+    return value ? value->value : 0;
 }
 
 std::optional<TFormatSettings> SettingsNamed(std::string_view name) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <optional>
@@ -46,12 +47,19 @@ std::vector<std::string> SplitList(std::string_view text);
 /// Checks one example; it reports failures through GoogleTest.
 using ExampleCheck = std::function<void(const HeaderExample&)>;
 
+/// The check of one function's examples and how many arguments the function takes.
+struct ExampleChecker {
+    std::size_t arguments = 0;
+    ExampleCheck check;
+};
+
 /// Runs the check named after each example of `header` under a SCOPED_TRACE of the line.
 /// Fails when the header cannot be read or has no example, for each example whose name
-/// has no check, and for each comment line that looks like an example ("///   Name(" and
+/// has no check or whose arguments are not as many as the checker's, and for each comment line that
+/// looks like an example ("///   Name(" and
 /// "->") but cannot be read as one: every example line is held against the code.
 void CheckHeaderExamples(std::string_view header,
-                         const std::map<std::string, ExampleCheck, std::less<>>& checks);
+                         const std::map<std::string, ExampleChecker, std::less<>>& checks);
 
 /// The text of a sequence of string literals as the compiler joins them: plain, `u` or
 /// `u8` pieces, raw pieces (`R"(...)"`), an `s` or `sv` suffix, and the escapes \\ \" \'
@@ -88,6 +96,15 @@ struct ExampleNumber {
 ///   NumberOf("nextafter(1.0, 2)")    -> double, 1.0000000000000002
 ///   NumberOf("1 +")                  -> nothing
 std::optional<ExampleNumber> NumberOf(std::string_view text);
+
+/// The same readers for a check: the value, or a GoogleTest failure naming the text and
+/// an empty text or zero.
+///   Units(R"(u"a" "b")") -> u"ab"
+///   Bytes(R"("\x41")")   -> "A"
+///   Value("-(2 + 3)")    -> -5
+std::u16string Units(std::string_view literal);
+std::string Bytes(std::string_view literal);
+long double Value(std::string_view number);
 
 /// The example settings a header names: "point", "comma", "en_US" or "de_DE" (as in
 /// numtext/testing/example_settings.h); nothing for any other name.

@@ -1,6 +1,5 @@
 #include "numtext/display_text.h"
 
-#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -61,16 +60,13 @@ TEST(DisplayText, FaultMessages) {
 
 // The comment examples of display_text.h, read from the header.
 TEST(DisplayText, CommentExamples) {
-    testing::CheckHeaderExamples(
-        "numtext/display_text.h",
-        {{"DisplayText", [](const testing::HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              const std::optional<std::u16string> message = testing::Literal16(e.args[0]);
-              const std::optional<std::u16string> shown = testing::Literal16(e.result);
-              ASSERT_TRUE(message.has_value());
-              ASSERT_TRUE(shown.has_value());
-              EXPECT_EQ(DisplayText(*message), *shown);
-          }}});
+    using testing::HeaderExample;
+    testing::CheckHeaderExamples("numtext/display_text.h",
+                                 {{"DisplayText", {1, [](const HeaderExample& e) {
+                                                       EXPECT_EQ(
+                                                           DisplayText(testing::Units(e.args[0])),
+                                                           testing::Units(e.result));
+                                                   }}}});
 }
 
 }  // namespace

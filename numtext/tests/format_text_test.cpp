@@ -107,30 +107,28 @@ std::u16string FormatWith(std::u16string_view format, const std::vector<FormatAr
 // The comment example of format_text.h, read from the header: the arguments in braces
 // are 32-bit integers or, written as floating literals, 80-bit reals.
 TEST(FormatText, CommentExamples) {
+    using testing::HeaderExample;
     testing::CheckHeaderExamples(
         "numtext/format_text.h",
-        {{"FormatText", [](const testing::HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 3U);
-              const std::optional<std::u16string> format = testing::Literal16(e.args[0]);
-              const std::optional<TFormatSettings> fs = testing::SettingsNamed(e.args[2]);
-              const std::optional<std::u16string> text = testing::Literal16(e.result);
-              ASSERT_TRUE(format.has_value());
-              ASSERT_TRUE(fs.has_value());
-              ASSERT_TRUE(text.has_value());
-              const std::string& list = e.args[1];
-              ASSERT_TRUE(list.size() >= 2 && list.front() == '{' && list.back() == '}');
-              std::vector<FormatArg> args;
-              for (const std::string& arg : testing::SplitList(list.substr(1, list.size() - 2))) {
-                  const std::optional<testing::ExampleNumber> number = testing::NumberOf(arg);
-                  ASSERT_TRUE(number.has_value()) << arg;
-                  if (number->kind == testing::ExampleNumber::Kind::kInteger) {
-                      args.emplace_back(static_cast<std::int32_t>(number->value));
-                  } else {
-                      args.emplace_back(number->value);
-                  }
-              }
-              EXPECT_EQ(FormatWith(*format, args, *fs), *text);
-          }}});
+        {{"FormatText",
+          {3, [](const HeaderExample& e) {
+               const std::optional<TFormatSettings> fs = testing::SettingsNamed(e.args[2]);
+               ASSERT_TRUE(fs.has_value());
+               const std::string& list = e.args[1];
+               ASSERT_TRUE(list.size() >= 2 && list.front() == '{' && list.back() == '}');
+               std::vector<FormatArg> args;
+               for (const std::string& arg : testing::SplitList(list.substr(1, list.size() - 2))) {
+                   const std::optional<testing::ExampleNumber> number = testing::NumberOf(arg);
+                   ASSERT_TRUE(number.has_value()) << arg;
+                   if (number->kind == testing::ExampleNumber::Kind::kInteger) {
+                       args.emplace_back(static_cast<std::int32_t>(number->value));
+                   } else {
+                       args.emplace_back(number->value);
+                   }
+               }
+               EXPECT_EQ(FormatWith(testing::Units(e.args[0]), args, *fs),
+                         testing::Units(e.result));
+           }}}});
 }
 
 }  // namespace

@@ -11,53 +11,52 @@ namespace {
 
 // The reader of header examples checks its own header's examples.
 TEST(HeaderExamples, CommentExamples) {
-    const auto text_of = [](const std::string& literal) {
-        const std::optional<std::string> text = LiteralBytes(literal);
-        EXPECT_TRUE(text.has_value()) << literal;
-        return text.value_or("");
-    };
-    const auto literal_check = [&](const HeaderExample& e) {
-        ASSERT_EQ(e.args.size(), 1U);
-        const std::string argument = text_of(e.args[0]);
+    const auto literal_check = [](const HeaderExample& e) {
+        const std::string argument = Bytes(e.args[0]);
         if (e.name == "LiteralBytes") {
-            const std::optional<std::string> bytes = LiteralBytes(argument);
-            EXPECT_EQ(bytes, e.result == "nothing" ? std::nullopt : LiteralBytes(e.result));
+            EXPECT_EQ(LiteralBytes(argument),
+                      e.result == "nothing" ? std::nullopt : std::optional(Bytes(e.result)));
+        } else if (e.name == "Literal16") {
+            EXPECT_EQ(Literal16(argument),
+                      e.result == "nothing" ? std::nullopt : std::optional(Units(e.result)));
+        } else if (e.name == "Units") {
+            EXPECT_EQ(Units(argument), Units(e.result));
         } else {
-            const std::optional<std::u16string> units = Literal16(argument);
-            EXPECT_EQ(units, e.result == "nothing" ? std::nullopt : Literal16(e.result));
+            EXPECT_EQ(Bytes(argument), Bytes(e.result));
         }
     };
     CheckHeaderExamples(
         "numtext/testing/header_examples.h",
-        {{"LiteralBytes", literal_check},
-         {"Literal16", literal_check},
+        {{"LiteralBytes", {1, literal_check}},
+         {"Literal16", {1, literal_check}},
+         {"Units", {1, literal_check}},
+         {"Bytes", {1, literal_check}},
+         {"Value",
+          {1, [](const HeaderExample& e) { EXPECT_EQ(Value(Bytes(e.args[0])), Value(e.result)); }}},
          {"SplitList",
-          [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              ASSERT_GE(e.result.size(), 2U);
-              ASSERT_EQ(e.result.front(), '{');
-              ASSERT_EQ(e.result.back(), '}');
-              std::vector<std::string> expected;
-              for (const std::string& part : SplitList(e.result.substr(1, e.result.size() - 2))) {
-                  expected.push_back(text_of(part));
-              }
-              EXPECT_EQ(SplitList(text_of(e.args[0])), expected);
-          }},
-         {"NumberOf", [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              const std::optional<ExampleNumber> number = NumberOf(text_of(e.args[0]));
-              if (e.result == "nothing") {
-                  EXPECT_FALSE(number.has_value());
-                  return;
-              }
-              ASSERT_EQ(e.fields.size(), 2U);
-              const std::optional<ExampleNumber> value = NumberOf(e.fields[1]);
-              ASSERT_TRUE(number.has_value());
-              ASSERT_TRUE(value.has_value());
-              const char* const kinds[] = {"integer", "double", "long double"};
-              EXPECT_EQ(kinds[static_cast<int>(number->kind)], e.fields[0]);
-              EXPECT_EQ(number->value, value->value);
-          }}});
+          {1,
+           [](const HeaderExample& e) {
+               ASSERT_GE(e.result.size(), 2U);
+               ASSERT_EQ(e.result.front(), '{');
+               ASSERT_EQ(e.result.back(), '}');
+               std::vector<std::string> expected;
+               for (const std::string& part : SplitList(e.result.substr(1, e.result.size() - 2))) {
+                   expected.push_back(Bytes(part));
+               }
+               EXPECT_EQ(SplitList(Bytes(e.args[0])), expected);
+           }}},
+         {"NumberOf", {1, [](const HeaderExample& e) {
+                           const std::optional<ExampleNumber> number = NumberOf(Bytes(e.args[0]));
+                           if (e.result == "nothing") {
+                               EXPECT_FALSE(number.has_value());
+                               return;
+                           }
+                           ASSERT_EQ(e.fields.size(), 2U);
+                           ASSERT_TRUE(number.has_value());
+                           const char* const kinds[] = {"integer", "double", "long double"};
+                           EXPECT_EQ(kinds[static_cast<int>(number->kind)], e.fields[0]);
+                           EXPECT_EQ(number->value, Value(e.fields[1]));
+                       }}}});
 }
 
 // Results, notes and arguments of example lines, as a header writes them.

@@ -612,34 +612,25 @@ TEST(CommentExamples, ParseHeaders) {
     using testing::HeaderExample;
     testing::CheckHeaderExamples(
         "numtext/int_parse.h",
-        {{"ParseInt", [](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              const std::optional<std::u16string> text = testing::Literal16(e.args[0]);
-              ASSERT_TRUE(text.has_value());
-              std::optional<std::int32_t> expected;
-              if (e.result != "nothing") {
-                  const std::optional<testing::ExampleNumber> number = testing::NumberOf(e.result);
-                  ASSERT_TRUE(number.has_value());
-                  expected = static_cast<std::int32_t>(number->value);
-              }
-              EXPECT_EQ(ParseInt(*text), expected);
-          }}});
+        {{"ParseInt", {1, [](const HeaderExample& e) {
+                           std::optional<std::int32_t> expected;
+                           if (e.result != "nothing") {
+                               expected = static_cast<std::int32_t>(testing::Value(e.result));
+                           }
+                           EXPECT_EQ(ParseInt(testing::Units(e.args[0])), expected);
+                       }}}});
     testing::CheckHeaderExamples(
         "numtext/real_parse.h",
-        {{"ParseReal", [](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 2U);
-              const std::optional<std::u16string> text = testing::Literal16(e.args[0]);
-              const std::optional<TFormatSettings> fs = testing::SettingsNamed(e.args[1]);
-              ASSERT_TRUE(text.has_value());
-              ASSERT_TRUE(fs.has_value());
-              std::optional<double> expected;
-              if (e.result != "nothing") {
-                  const std::optional<testing::ExampleNumber> number = testing::NumberOf(e.result);
-                  ASSERT_TRUE(number.has_value());
-                  expected = static_cast<double>(number->value);
-              }
-              ExpectSame(ParseReal(*text, *fs), expected);
-          }}});
+        {{"ParseReal", {2, [](const HeaderExample& e) {
+                            const std::optional<TFormatSettings> fs =
+                                testing::SettingsNamed(e.args[1]);
+                            ASSERT_TRUE(fs.has_value());
+                            std::optional<double> expected;
+                            if (e.result != "nothing") {
+                                expected = static_cast<double>(testing::Value(e.result));
+                            }
+                            ExpectSame(ParseReal(testing::Units(e.args[0]), *fs), expected);
+                        }}}});
 }
 
 }  // namespace

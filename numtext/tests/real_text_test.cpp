@@ -478,61 +478,55 @@ TEST(RealDigits, KnownValues) {
 // The examples of real_digits.h, read from the header.
 TEST(RealDigits, CommentExamples) {
     using testing::HeaderExample;
-    using testing::NumberOf;
-    // A number written in the header, or fails.
-    const auto number = [](std::string_view text) {
-        const std::optional<testing::ExampleNumber> n = NumberOf(text);
-        EXPECT_TRUE(n.has_value()) << text;
-        return n.value_or(testing::ExampleNumber{}).value;
-    };
+    using testing::Value;
     // "digits, exponent e" or "nothing".
-    const auto expected_digits = [&](const HeaderExample& e) -> std::optional<Digits18> {
+    const auto expected_digits = [](const HeaderExample& e) -> std::optional<Digits18> {
         if (e.result == "nothing") {
             return std::nullopt;
         }
         EXPECT_EQ(e.fields.size(), 2U);
         EXPECT_EQ(e.fields.back().rfind("exponent ", 0), 0U);
-        return Digits18{static_cast<std::uint64_t>(number(e.fields.front())),
-                        static_cast<int>(number(e.fields.back().substr(9)))};
+        return Digits18{static_cast<std::uint64_t>(Value(e.fields.front())),
+                        static_cast<int>(Value(e.fields.back().substr(9)))};
     };
     testing::CheckHeaderExamples(
         "numtext/real_digits.h",
         {{"FastDigits18",
-          [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 2U);
-              EXPECT_EQ(detail::FastDigits18(static_cast<std::uint64_t>(number(e.args[0])),
-                                             static_cast<int>(number(e.args[1]))),
-                        expected_digits(e));
-          }},
+          {2,
+           [&](const HeaderExample& e) {
+               EXPECT_EQ(detail::FastDigits18(static_cast<std::uint64_t>(Value(e.args[0])),
+                                              static_cast<int>(Value(e.args[1]))),
+                         expected_digits(e));
+           }}},
          {"PrintfDigits18",
-          [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              const std::optional<Digits18> expected = expected_digits(e);
-              ASSERT_TRUE(expected.has_value());
-              EXPECT_EQ(detail::PrintfDigits18(number(e.args[0])), *expected);
-          }},
-         {"SplitReal", [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              const detail::RealParts parts = detail::SplitReal(number(e.args[0]));
-              const char* const kinds[] = {"kZero", "kFinite", "kInfinite", "kNaN"};
-              ASSERT_FALSE(e.fields.empty());
-              EXPECT_EQ(kinds[static_cast<int>(parts.kind)], e.fields[0]);
-              bool negative = false;
-              for (std::size_t i = 1; i < e.fields.size(); ++i) {
-                  const std::string& field = e.fields[i];
-                  if (field == "negative") {
-                      negative = true;
-                  } else if (field.rfind("mantissa ", 0) == 0) {
-                      EXPECT_EQ(parts.mantissa,
-                                static_cast<std::uint64_t>(number(field.substr(9))));
-                  } else if (field.rfind("exponent2 ", 0) == 0) {
-                      EXPECT_EQ(parts.exponent2, static_cast<int>(number(field.substr(10))));
-                  } else {
-                      ADD_FAILURE() << "unknown field " << field;
-                  }
-              }
-              EXPECT_EQ(parts.negative, negative);
-          }}});
+          {1,
+           [&](const HeaderExample& e) {
+               const std::optional<Digits18> expected = expected_digits(e);
+               ASSERT_TRUE(expected.has_value());
+               EXPECT_EQ(detail::PrintfDigits18(Value(e.args[0])), *expected);
+           }}},
+         {"SplitReal", {1, [](const HeaderExample& e) {
+                            const detail::RealParts parts = detail::SplitReal(Value(e.args[0]));
+                            const char* const kinds[] = {"kZero", "kFinite", "kInfinite", "kNaN"};
+                            ASSERT_FALSE(e.fields.empty());
+                            EXPECT_EQ(kinds[static_cast<int>(parts.kind)], e.fields[0]);
+                            bool negative = false;
+                            for (std::size_t i = 1; i < e.fields.size(); ++i) {
+                                const std::string& field = e.fields[i];
+                                if (field == "negative") {
+                                    negative = true;
+                                } else if (field.rfind("mantissa ", 0) == 0) {
+                                    EXPECT_EQ(parts.mantissa,
+                                              static_cast<std::uint64_t>(Value(field.substr(9))));
+                                } else if (field.rfind("exponent2 ", 0) == 0) {
+                                    EXPECT_EQ(parts.exponent2,
+                                              static_cast<int>(Value(field.substr(10))));
+                                } else {
+                                    ADD_FAILURE() << "unknown field " << field;
+                                }
+                            }
+                            EXPECT_EQ(parts.negative, negative);
+                        }}}});
 }
 
 // Compares the fast path with the C library on one value; counts how often the fast path
@@ -763,59 +757,39 @@ TEST(RealText, AgreesWithStringRounding) {
     EXPECT_GT(fixed_compared, kCount / 2);
 }
 
-// The comment examples of real_text.h, read from the header.
+// The comment examples of real_text.h, read from the header; the settings are the
+// last argument.
 TEST(RealText, CommentExamples) {
     using testing::HeaderExample;
-
-    // The value, settings and expected text of an example; fails when one is unreadable.
-    struct Example {
-        long double value = 0;
-        TFormatSettings fs;
-        std::u16string text;
-    };
-
-    const auto read = [](const HeaderExample& e, std::size_t settings_arg) {
-        Example x;
-        const std::optional<testing::ExampleNumber> value = testing::NumberOf(e.args.at(0));
-        const std::optional<TFormatSettings> fs =
-            settings_arg < e.args.size() ? testing::SettingsNamed(e.args[settings_arg])
-                                         : std::optional<TFormatSettings>(PointSettings());
-        const std::optional<std::u16string> text = testing::Literal16(e.result);
-        EXPECT_TRUE(value.has_value());
-        EXPECT_TRUE(fs.has_value());
-        EXPECT_TRUE(text.has_value());
-        x.value = value ? value->value : 0;
-        x.fs = fs.value_or(TFormatSettings{});
-        x.text = text.value_or(u"");
-        return x;
+    using testing::Units;
+    using testing::Value;
+    const auto settings = [](const HeaderExample& e) {
+        const std::optional<TFormatSettings> fs = testing::SettingsNamed(e.args.back());
+        EXPECT_TRUE(fs.has_value()) << e.args.back();
+        return fs.value_or(TFormatSettings{});
     };
     testing::CheckHeaderExamples(
         "numtext/real_text.h",
         {{"IntText",
-          [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              const Example x = read(e, 1);
-              EXPECT_EQ(IntText(static_cast<std::int32_t>(x.value)), x.text);
-          }},
+          {1,
+           [](const HeaderExample& e) {
+               EXPECT_EQ(IntText(static_cast<std::int32_t>(Value(e.args[0]))), Units(e.result));
+           }}},
          {"GeneralText",
-          [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 2U);
-              const Example x = read(e, 1);
-              EXPECT_EQ(GeneralText(x.value, x.fs), x.text);
-          }},
+          {2,
+           [&](const HeaderExample& e) {
+               EXPECT_EQ(GeneralText(Value(e.args[0]), settings(e)), Units(e.result));
+           }}},
          {"FixedText",
-          [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 3U);
-              const Example x = read(e, 2);
-              const std::optional<testing::ExampleNumber> decimals = testing::NumberOf(e.args[1]);
-              ASSERT_TRUE(decimals.has_value());
-              EXPECT_EQ(FixedText(x.value, static_cast<int>(decimals->value), x.fs), x.text);
-          }},
-         {"MoneyText", [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 2U);
-              const Example x = read(e, 1);
-              EXPECT_EQ(MoneyText(x.value, x.fs), x.text);
-          }}});
+          {3,
+           [&](const HeaderExample& e) {
+               EXPECT_EQ(
+                   FixedText(Value(e.args[0]), static_cast<int>(Value(e.args[1])), settings(e)),
+                   Units(e.result));
+           }}},
+         {"MoneyText", {2, [&](const HeaderExample& e) {
+                            EXPECT_EQ(MoneyText(Value(e.args[0]), settings(e)), Units(e.result));
+                        }}}});
 }
 
 }  // namespace

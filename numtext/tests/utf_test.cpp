@@ -149,60 +149,42 @@ TEST(Utf, HexUnitReadsOneToFourDigitsOfEitherCase) {
 
 // The examples of utf.h, read from the header.
 TEST(Utf, CommentExamples) {
+    using testing::Bytes;
     using testing::HeaderExample;
-    const auto bytes_of = [](const std::string& literal) {
-        const std::optional<std::string> bytes = testing::LiteralBytes(literal);
-        EXPECT_TRUE(bytes.has_value()) << literal;
-        return bytes.value_or("");
-    };
-    const auto units_of = [](const std::string& literal) {
-        const std::optional<std::u16string> units = testing::Literal16(literal);
-        EXPECT_TRUE(units.has_value()) << literal;
-        return units.value_or(u"");
-    };
-    const auto unit_of = [](const std::string& number) {
-        const std::optional<testing::ExampleNumber> n = testing::NumberOf(number);
-        EXPECT_TRUE(n.has_value()) << number;
-        return static_cast<char32_t>(n.value_or(testing::ExampleNumber{}).value);
-    };
-    const auto surrogate_check = [&](const HeaderExample& e) {
-        ASSERT_EQ(e.args.size(), 1U);
+    using testing::Units;
+    using testing::Value;
+    const auto surrogate_check = [](const HeaderExample& e) {
         ASSERT_TRUE(e.result == "true" || e.result == "false");
-        const char32_t unit = unit_of(e.args[0]);
+        const auto unit = static_cast<char32_t>(Value(e.args[0]));
         const bool is = e.name == "IsHighSurrogate" ? IsHighSurrogate(unit) : IsLowSurrogate(unit);
         EXPECT_EQ(is, e.result == "true");
     };
     testing::CheckHeaderExamples(
         "numtext/utf.h",
         {{"ToUtf8",
-          [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              EXPECT_EQ(ToUtf8(units_of(e.args[0])), bytes_of(e.result));
-          }},
+          {1,
+           [](const HeaderExample& e) { EXPECT_EQ(ToUtf8(Units(e.args[0])), Bytes(e.result)); }}},
          {"FromUtf8",
-          [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              EXPECT_EQ(FromUtf8(bytes_of(e.args[0])), units_of(e.result));
-          }},
-         {"IsHighSurrogate", surrogate_check},
-         {"IsLowSurrogate", surrogate_check},
+          {1,
+           [](const HeaderExample& e) { EXPECT_EQ(FromUtf8(Bytes(e.args[0])), Units(e.result)); }}},
+         {"IsHighSurrogate", {1, surrogate_check}},
+         {"IsLowSurrogate", {1, surrogate_check}},
          {"HexDigitValue",
-          [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              const std::string& arg = e.args[0];
-              ASSERT_TRUE(arg.size() >= 4 && arg.rfind("u'", 0) == 0 && arg.back() == '\'');
-              const std::u16string c = units_of("u\"" + arg.substr(2, arg.size() - 3) + "\"");
-              ASSERT_EQ(c.size(), 1U);
-              EXPECT_EQ(HexDigitValue(c[0]), static_cast<int>(unit_of(e.result)));
-          }},
-         {"HexUnit", [&](const HeaderExample& e) {
-              ASSERT_EQ(e.args.size(), 1U);
-              std::optional<char16_t> expected;
-              if (e.result != "nothing") {
-                  expected = static_cast<char16_t>(unit_of(e.result));
-              }
-              EXPECT_EQ(HexUnit(bytes_of(e.args[0])), expected);
-          }}});
+          {1,
+           [](const HeaderExample& e) {
+               const std::string& arg = e.args[0];
+               ASSERT_TRUE(arg.size() >= 4 && arg.rfind("u'", 0) == 0 && arg.back() == '\'');
+               const std::u16string c = Units("u\"" + arg.substr(2, arg.size() - 3) + "\"");
+               ASSERT_EQ(c.size(), 1U);
+               EXPECT_EQ(HexDigitValue(c[0]), static_cast<int>(Value(e.result)));
+           }}},
+         {"HexUnit", {1, [](const HeaderExample& e) {
+                          std::optional<char16_t> expected;
+                          if (e.result != "nothing") {
+                              expected = static_cast<char16_t>(Value(e.result));
+                          }
+                          EXPECT_EQ(HexUnit(Bytes(e.args[0])), expected);
+                      }}}});
 }
 
 }  // namespace
