@@ -15,7 +15,6 @@
 #include "calc/secant.h"
 #include "numtext/format_settings.h"
 #include "numtext/format_text.h"
-#include "numtext/fp_env.h"
 #include "numtext/real_parse.h"
 #include "numtext/testing/example_settings.h"
 #include "table/memory_table.h"
@@ -152,7 +151,7 @@ void BM_RateOfReturn_60Iterations(benchmark::State& state) {
         std::u16string line;
         korveline::calc::RateOfReturn(counting, fs, show_message,
                                       [&](std::u16string_view text) { line = text; });
-        if (counting.Evaluations() != 62 || line != u"Failed to converge") {
+        if (counting.Evaluations() != 62 || line != korveline::calc::kFailedToConvergeLine) {
             state.SkipWithError("the table is not the 60-iteration worst case");
             return;
         }
@@ -168,15 +167,14 @@ void BM_RateOfReturn_60Iterations_Floor(benchmark::State& state) {
     const Flows flows = Parsed(DivergingTable(), fs);
     const korveline::calc::AddLineFn add_line = KeepLine;
     for (auto _ : state) {
-        korveline::numtext::ClearFaults();
         const std::optional<korveline::calc::SecantResult> result = korveline::calc::SecantSearch(
             [&](double x) { return std::optional<double>(FloorPresentValue(flows, x)); });
         if (result->iterations > korveline::calc::kMaxIterations) {
-            add_line(u"Failed to converge");
+            add_line(korveline::calc::kFailedToConvergeLine);
         } else {
             add_line(korveline::numtext::FormatText(
-                u"Rate of return is %.2f %% after %d iterations",
-                {(result->x - 1.0L) * 100, std::int32_t{result->iterations}}, fs));
+                korveline::calc::kRateOfReturnLine,
+                {korveline::calc::RatePercent(result->x), std::int32_t{result->iterations}}, fs));
         }
     }
 }
@@ -196,13 +194,13 @@ void BM_PresentValueTable_Floor(benchmark::State& state) {
     const Flows flows = Parsed(FlowTable(false), fs);
     const korveline::calc::AddLineFn add_line = KeepLine;
     for (auto _ : state) {
-        korveline::numtext::ClearFaults();
         double x = 1.0;
-        for (int k = 0; k < 31; ++k) {
+        for (int k = 0; k < korveline::calc::kRateCount; ++k) {
             const double pv = FloorPresentValue(flows, x);
             add_line(korveline::numtext::FormatText(
-                u"at %.0f %% PV is %m", {(x - 1.0L) * 100, static_cast<long double>(pv)}, fs));
-            x = static_cast<double>(x + 0.01L);
+                korveline::calc::kPresentValueLine,
+                {korveline::calc::RatePercent(x), static_cast<long double>(pv)}, fs));
+            x = static_cast<double>(x + korveline::calc::kRateStep);
         }
     }
 }

@@ -12,17 +12,43 @@ namespace korveline::calc {
 /// Appends one line to the results log.
 using AddLineFn = std::function<void(std::u16string_view line)>;
 
-/// Calculate > Present Value: 31 lines "at %.0f %% PV is %m" for 0 % to 30 %, the growth
-/// factor accumulated from 1.0 by the 80-bit value nearest 0.01 and stored as a double
-/// each time. A bad cell: its message and no line. A fault throws after the lines already
-/// added.
+/// The lines Calculate > Present Value writes: the growth factor's rate in per cent (the
+/// "%.0f") and the present value at it (the "%m"), in numtext::FormatText's directives.
+inline constexpr std::u16string_view kPresentValueLine = u"at %.0f %% PV is %m";
+
+/// The line Calculate > Rate of Return writes when the search converged: the rate in per
+/// cent and the number of iterations.
+inline constexpr std::u16string_view kRateOfReturnLine =
+    u"Rate of return is %.2f %% after %d iterations";
+
+/// The line Calculate > Rate of Return writes when the search did not converge.
+inline constexpr std::u16string_view kFailedToConvergeLine = u"Failed to converge";
+
+/// How many rates Calculate > Present Value writes a line for: 0 % to 30 %.
+inline constexpr int kRateCount = 31;
+
+/// The growth factor's step between those lines, 0.01 in the 80-bit format: x + kRateStep
+/// is formed with a 64-bit significand and stored as a double, which for these kRateCount
+/// steps gives the same doubles as adding the double nearest 0.01 (from 1.13 on, one unit
+/// above the double nearest 1 + k/100).
+inline constexpr long double kRateStep = 0.01L;
+
+/// The growth factor x as a rate in per cent, (x - 1) * 100 with a 64-bit significand:
+/// within 3e-14 of the whole rate, so the line for 13 % never reads 13.00000000000001.
+inline long double RatePercent(double x) {
+    return (x - 1.0L) * 100;
+}
+
+/// Calculate > Present Value: kRateCount lines kPresentValueLine, the growth factor
+/// accumulated from 1.0 by kRateStep and stored as a double each time. A bad cell: its
+/// message and no line. A fault throws after the lines already added.
 void PresentValueTable(const table::CellTable& table, const numtext::TFormatSettings& fs,
                        const table::ShowMessageFn& show_message, const AddLineFn& add_line);
 
 /// Calculate > Rate of Return: the secant search from growth factors 1.0 and 1.1, at most
-/// 60 new points, stopping when |PV| <= the 80-bit value nearest 0.01 at the newest point.
-/// Adds "Rate of return is %.2f %% after %d iterations" or "Failed to converge"; a bad
-/// cell: its message and no line; a fault throws before any line.
+/// kMaxIterations new points, stopping when |PV| <= kTolerance at the newest point
+/// (calc/secant.h). Adds kRateOfReturnLine or kFailedToConvergeLine; a bad cell: its
+/// message and no line; a fault throws before any line.
 void RateOfReturn(const table::CellTable& table, const numtext::TFormatSettings& fs,
                   const table::ShowMessageFn& show_message, const AddLineFn& add_line);
 

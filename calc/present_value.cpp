@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/fault.h"
+#include "numtext/fp_env.h"
 #include "numtext/real_parse.h"
 #include "numtext/real_text.h"
 #include "table/table_ops.h"
@@ -50,17 +50,17 @@ long double Power(long double x, long double e) {
             // |x|^(2^k) moves away from 1 monotonically, so an overflowed square always
             // reaches the result.
             if (std::isinf(result)) {
-                RaiseFault<numtext::EOverflow>();
+                numtext::RaiseFault<numtext::EOverflow>();
             }
             if (whole > 0) {
                 return result;
             }
             if (result == 0) {
-                RaiseFault<numtext::EZeroDivide>();
+                numtext::RaiseFault<numtext::EZeroDivide>();
             }
             const long double reciprocal = 1 / result;
             if (std::isinf(reciprocal)) {  // the power was a tiny subnormal
-                RaiseFault<numtext::EOverflow>();
+                numtext::RaiseFault<numtext::EOverflow>();
             }
             return reciprocal;
         }
@@ -69,13 +69,13 @@ long double Power(long double x, long double e) {
         return 0;
     }
     if (x < 0) {
-        RaiseFault<numtext::EInvalidOp>();
+        numtext::RaiseFault<numtext::EInvalidOp>();
     }
     const long double exponent = e * std::log2(x);
     const long double result = std::exp2(exponent);
     // An exponent of -inf would give a quiet zero, but forming it overflowed.
     if (std::isinf(exponent) || std::isinf(result)) {
-        RaiseFault<numtext::EOverflow>();
+        numtext::RaiseFault<numtext::EOverflow>();
     }
     return result;
 }
@@ -85,7 +85,7 @@ double AddDiscountedFlow(double sum, double x, double time, double amount) {
     const auto new_sum = static_cast<double>(sum + term);
     // The term leaving the 80-bit range makes the sum infinite as well.
     if (std::isinf(new_sum)) {
-        RaiseFault<numtext::EOverflow>();
+        numtext::RaiseFault<numtext::EOverflow>();
     }
     return new_sum;
 }

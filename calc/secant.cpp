@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "calc/fault.h"
+#include "numtext/fp_env.h"
 
 namespace korveline::calc {
 
@@ -18,24 +18,24 @@ std::optional<double> SecantPoint(double x0, double f0, double x1, double f1) {
     // store to a double can overflow.
     if (run == 0) {
         if (rise == 0) {
-            RaiseFault<numtext::EInvalidOp>();
+            numtext::RaiseFault<numtext::EInvalidOp>();
         }
-        RaiseFault<numtext::EZeroDivide>();
+        numtext::RaiseFault<numtext::EZeroDivide>();
     }
     const auto slope = static_cast<double>(rise / run);
     if (std::isinf(slope)) {
-        RaiseFault<numtext::EOverflow>();
+        numtext::RaiseFault<numtext::EOverflow>();
     }
     const auto intercept = static_cast<double>(f0 - static_cast<long double>(slope) * x0);
     if (std::isinf(intercept)) {
-        RaiseFault<numtext::EOverflow>();
+        numtext::RaiseFault<numtext::EOverflow>();
     }
     if (slope == 0) {
         return std::nullopt;
     }
     const auto next_x = static_cast<double>(-static_cast<long double>(intercept) / slope);
     if (std::isinf(next_x)) {
-        RaiseFault<numtext::EOverflow>();
+        numtext::RaiseFault<numtext::EOverflow>();
     }
     return next_x;
 }

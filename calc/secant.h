@@ -45,7 +45,8 @@ struct SecantResult {
 /// tested against the tolerance, each step forms the new point (SecantPoint), drops the
 /// newest point when |f1| > |f0| and the older one otherwise (ties included), evaluates
 /// the new point and stops when WithinTolerance holds there. A zero slope gives the
-/// counter kZeroSlopeCount at once; 60 new points without meeting the tolerance give 61.
+/// counter kZeroSlopeCount at once; kMaxIterations new points without meeting the tolerance
+/// give kMaxIterations + 1.
 /// Nothing when an evaluation gives nothing. Faults of SecantPoint and of `evaluate`
 /// propagate.
 template <class Evaluate>

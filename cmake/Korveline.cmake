@@ -6,25 +6,27 @@ target_compile_options(korveline_warnings INTERFACE
     -Wall -Wextra -Wconversion -Wshadow
     $<$<BOOL:${KORVELINE_WERROR}>:-Werror>)
 
-# Numeric code: the floating-point flags are read after the operations that can
-# fault, so the compiler must not fold or move floating-point work across them.
+# Numeric code: faults are found from the values (numtext/fp_env.h), which holds only
+# while every operation keeps its IEEE meaning; this overrides a -ffast-math that may
+# come in through CMAKE_CXX_FLAGS.
 add_library(korveline_numeric INTERFACE)
-target_compile_options(korveline_numeric INTERFACE -frounding-math -fno-fast-math)
+target_compile_options(korveline_numeric INTERFACE -fno-fast-math)
 
 # The test data that ships with the project's shared folder.
 set(KORVELINE_TESTDATA_DIR "${CMAKE_SOURCE_DIR}/testdata" CACHE PATH
     "Folder holding decimal-to-double.tsv")
 
 # korveline_add_test(name SOURCES a.cpp ... LIBS lib ... [LABEL core])
-# One GoogleTest executable; each TEST becomes its own CTest test.
+# One GoogleTest executable; each TEST becomes its own CTest test. Every test may read
+# its headers' examples (numtext/testing/header_examples.h).
 function(korveline_add_test name)
     cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_LABEL)
         set(ARG_LABEL core)
     endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main GTest::gmock
-                          korveline_warnings)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} korveline::numtext_testing
+                          GTest::gtest_main korveline_warnings)
     target_compile_definitions(${name} PRIVATE
         KORVELINE_TESTDATA_DIR="${KORVELINE_TESTDATA_DIR}")
     gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)

@@ -1,8 +1,7 @@
 #pragma once
 
+#include <cfenv>
 #include <stdexcept>
-#include <string>
-#include <string_view>
 
 namespace korveline::numtext {
 
@@ -31,14 +30,15 @@ public:
     EOverflow();
 };
 
-/// Clears every floating-point exception flag. Commands call it before their first
-/// calculation; `CheckFaults` calls it before it throws.
-void ClearFaults();
-
-/// Throws the fault whose flag is raised (invalid operation first, then division by zero,
-/// then overflow), after clearing all flags; returns quietly when none is raised.
-/// Underflow and inexact never fault. Call it right after the operations it guards;
-/// numeric code is built with -frounding-math so nothing moves across the check.
-void CheckFaults();
+/// Ends the running command with `Fault` (EInvalidOp, EZeroDivide or EOverflow). The
+/// calculations find a fault from the values, right after the operation that can fault
+/// (an infinite result is an overflow; a divisor or a base is tested before the
+/// operation), and call this there. It first clears the floating-point flags that the
+/// faulting operation raised, so that no condition is left pending after the command.
+template <class Fault>
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseFault() {
+    std::feclearexcept(FE_ALL_EXCEPT);
+    throw Fault();
+}
 
 }  // namespace korveline::numtext

@@ -2,24 +2,9 @@
 
 #include <cstddef>
 
+#include "numtext/utf.h"
+
 namespace korveline::numtext {
-
-namespace {
-
-int HexDigitValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') {
-        return c - u'0';
-    }
-    if (c >= u'A' && c <= u'F') {
-        return c - u'A' + 10;
-    }
-    if (c >= u'a' && c <= u'f') {
-        return c - u'a' + 10;
-    }
-    return -1;
-}
-
-}  // namespace
 
 std::optional<std::int32_t> ParseInt(std::u16string_view text) {
     if (const std::size_t nul = text.find(u'\0'); nul != std::u16string_view::npos) {

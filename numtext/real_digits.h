@@ -8,8 +8,11 @@
 
 namespace korveline::numtext::detail {
 
-/// A positive real as 18 significant digits: value = digits x 10^(exponent - 18), that is
-/// 0.d1d2...d18 x 10^exponent, with 10^17 <= digits < 10^18.
+/// How many significant digits the exact conversions give: every text is cut from these.
+inline constexpr int kExactDigits = 18;
+
+/// A positive real as kExactDigits significant digits (the 18 of the name): value = digits
+/// x 10^(exponent - 18), that is 0.d1d2...d18 x 10^exponent, with 10^17 <= digits < 10^18.
 struct Digits18 {
     std::uint64_t digits = 0;
     int exponent = 0;
@@ -17,11 +20,13 @@ struct Digits18 {
     friend bool operator==(const Digits18&, const Digits18&) = default;
 };
 
-/// The 18 significant digits of m x 2^e (m > 0), rounded to nearest with ties to even on
+/// The kExactDigits significant digits of m x 2^e (m > 0), rounded to nearest with ties to even on
 /// the exact value, by 128-bit integer arithmetic; nothing when that arithmetic cannot
 /// hold the value (then `PrintfDigits18` answers).
-///   FastDigits18(5, -1)  -> 250000000000000000, exponent 1   (2.5)
-///   FastDigits18(1, 200) -> nothing                          (2^200 does not fit)
+///   FastDigits18(5, -1)     -> 250000000000000000, exponent 1    (2.5)
+///   FastDigits18(1, 100)    -> 126765060022822940, exponent 31   (2^100, rounded down)
+///   FastDigits18(1, 200)    -> nothing                           (2^200 does not fit)
+///   FastDigits18(1, -16445) -> nothing                           (the least subnormal)
 std::optional<Digits18> FastDigits18(std::uint64_t m, int e);
 
 /// The same digits for any finite non-zero long double (the sign is ignored), through the
@@ -48,7 +53,7 @@ struct RealParts {
 ///   SplitReal(-2.5L) -> kFinite, negative, mantissa 0xA000000000000000, exponent2 -62
 RealParts SplitReal(long double value);
 
-/// The 18 digits of a finite non-zero value (fast path first, C library otherwise).
+/// The kExactDigits digits of a finite non-zero value (fast path first, C library otherwise).
 Digits18 ExactDigits18(const RealParts& parts, long double value);
 
 }  // namespace korveline::numtext::detail

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -18,9 +19,6 @@ namespace {
 // every halfway point as the full value and rounds to the same double.
 constexpr int kMaxDigits = 800;
 
-// The exponent digits stop being read once its magnitude reaches this.
-constexpr int kExponentLimit = 500;
-
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -28,6 +26,20 @@ constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
 constexpr int kMaxExactPower = 22;
 constexpr std::uint64_t kMaxExactInteger = std::uint64_t{1} << 53;
 constexpr int kMaxFastDigits = 19;
+
+// The double nearest integer x 10^exp10 when both factors are exact doubles (integer at
+// most 2^53, |exp10| at most kMaxExactPower): the one rounding of the product or quotient
+// is then the correct one. The magnitude lies between 1E-22 and 2^53 x 1E22, far inside
+// the range, so no fault can arise. Nothing when a factor is not exact.
+[[gnu::always_inline]] inline std::optional<double> ExactPowerValue(std::uint64_t integer,
+                                                                    std::int64_t exp10) {
+    if (integer > kMaxExactInteger || exp10 < -kMaxExactPower || exp10 > kMaxExactPower) {
+        return std::nullopt;
+    }
+    // Exact either way; the signed conversion is the single instruction.
+    const auto value = static_cast<double>(static_cast<std::int64_t>(integer));
+    return exp10 < 0 ? value / kExactPowers[-exp10] : value * kExactPowers[exp10];
+}
 
 bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
@@ -66,11 +78,8 @@ double Nearest(const Digits& d, std::int64_t exp10) {
             integer = integer * 10
                       + static_cast<std::uint64_t>(d.digit[static_cast<std::size_t>(i)] - '0');
         }
-        // Both factors are exact doubles, so the one rounding of the product or quotient
-        // is the correct one.
-        if (integer <= kMaxExactInteger && exp10 >= -kMaxExactPower && exp10 <= kMaxExactPower) {
-            const auto value = static_cast<double>(integer);
-            return exp10 < 0 ? value / kExactPowers[-exp10] : value * kExactPowers[exp10];
+        if (const std::optional<double> exact = ExactPowerValue(integer, exp10)) {
+            return *exact;
         }
     }
     std::array<char, kMaxDigits + 32> buffer;
@@ -201,7 +210,7 @@ std::optional<double> ParseReal(std::u16string_view text, const TFormatSettings&
             exponent_negative = *p == u'-';
             ++p;
         }
-        while (p != end && IsDigit(*p) && exponent < kExponentLimit) {
+        while (p != end && IsDigit(*p) && exponent < kExponentReadLimit) {
             exponent = exponent * 10 + (*p++ - u'0');
         }
         if (exponent_negative) {
@@ -221,16 +230,10 @@ std::optional<double> ParseReal(std::u16string_view text, const TFormatSettings&
         if (mantissa == 0) {
             return negative ? -0.0 : 0.0;
         }
-        // As in Nearest, both factors are exact doubles, so the one rounding of the
-        // product or quotient gives the nearest double. The magnitude lies between 1E-22
-        // and 2^53 x 1E22, far inside the range: neither the 1.7E308 limit nor underflow
-        // applies, and no fault can arise.
-        const std::int64_t exp10 = exponent - fraction_digits;
-        if (mantissa <= kMaxExactInteger && exp10 >= -kMaxExactPower && exp10 <= kMaxExactPower) {
-            const auto value = static_cast<double>(static_cast<std::int64_t>(mantissa));
-            const double magnitude =
-                exp10 < 0 ? value / kExactPowers[-exp10] : value * kExactPowers[exp10];
-            return negative ? -magnitude : magnitude;
+        // Inside the exact range neither the 1.7E308 limit nor underflow applies.
+        if (const std::optional<double> exact =
+                ExactPowerValue(mantissa, exponent - fraction_digits)) {
+            return negative ? -*exact : *exact;
         }
     }
     return ValueOfDigits(integer_begin, integer_end, fraction_begin, fraction_end, exponent,

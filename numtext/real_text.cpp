@@ -27,7 +27,6 @@ namespace {
 
 using U128 = unsigned __int128;
 
-constexpr int kDigits = 18;
 constexpr std::uint64_t kTen17 = 100000000000000000ULL;
 constexpr std::uint64_t kTen18 = 1000000000000000000ULL;
 constexpr std::uint64_t kTen19 = 10000000000000000000ULL;
@@ -107,7 +106,7 @@ std::optional<Digits18> FastDigits18(std::uint64_t m, int e) {
     const int e_low = FloorLog10Pow2(b - 1) + 1;
 
     // q = m x 2^e x 10^k = m x 5^k x 2^(e+k) with 18 or 19 digits.
-    const int k = kDigits - e_low;
+    const int k = kExactDigits - e_low;
     if (k > kMaxPow5 || -k > kMaxPow5) {
         return std::nullopt;
     }
@@ -189,7 +188,7 @@ Digits18 PrintfDigits18(long double value) {
     const char* const end = buffer + std::clamp(length, 0, static_cast<int>(sizeof buffer) - 1);
     std::uint64_t digits = 0;
     int count = 0;
-    for (; c != end && count < kDigits; ++c) {
+    for (; c != end && count < kExactDigits; ++c) {
         if (*c >= '0' && *c <= '9') {
             digits = digits * 10 + static_cast<std::uint64_t>(*c - '0');
             ++count;
@@ -207,7 +206,7 @@ Digits18 PrintfDigits18(long double value) {
             exponent = exponent * 10 + (*c - '0');
         }
     }
-    assert(count == kDigits && digits >= kTen17);
+    assert(count == kExactDigits && digits >= kTen17);
     return Digits18{digits, (negative_exponent ? -exponent : exponent) + 1};
 }
 
@@ -233,13 +232,13 @@ struct Decimal {
     bool negative = false;
     int exponent = 0;
     int count = 0;
-    char digits[18] = {};
+    char digits[detail::kExactDigits] = {};
 };
 
 constexpr int kUnlimited = INT_MAX / 4;  // "decimals unlimited"
 
-// Cuts the 18 digits to min(limit, exponent + decimals), rounding half away from zero on
-// the 18-digit form, and drops trailing zeros.
+// Cuts the kExactDigits digits to min(limit, exponent + decimals), rounding half away from zero on
+// that form, and drops trailing zeros.
 Decimal RoundedDecimal(long double value, int limit, int decimals) {
     const RealParts parts = detail::SplitReal(value);
     Decimal d;
@@ -252,7 +251,7 @@ Decimal RoundedDecimal(long double value, int limit, int decimals) {
     std::uint64_t digits = exact.digits;
     int exponent = exact.exponent;
     const int n = std::min(limit, exponent + decimals);
-    int count = detail::kDigits;
+    int count = detail::kExactDigits;
     if (n < 0) {
         d.kind = RealKind::kZero;
         return d;
@@ -290,8 +289,9 @@ Decimal RoundedDecimal(long double value, int limit, int decimals) {
     return d;
 }
 
-// Every number text fits in 64 units: at most 18 digits, 5 group separators, a decimal
-// separator, 18 fraction digits and a sign; or 18 digits and a short exponent.
+// Every number text fits in 64 units: at most kFixedDigits integer digits, 5 group
+// separators, a decimal separator, kFixedDigits fraction digits and a sign; or
+// kExactDigits digits and a short exponent.
 class TextBuilder {
 public:
     void Put(char16_t c) {
@@ -437,8 +437,6 @@ void PutFraction(TextBuilder& out, const Decimal& d, int decimals, const TFormat
     out.PutZeros(decimals - written);
 }
 
-constexpr int kFixedLimit = 18;
-
 // Layouts: S the currency string, n the number part, other characters as they stand.
 constexpr std::u16string_view kPositiveLayouts[] = {u"Sn", u"nS", u"S n", u"n S"};
 
@@ -460,19 +458,18 @@ std::u16string IntText(std::int32_t value) {
 }
 
 std::u16string GeneralText(long double value, const TFormatSettings& fs) {
-    constexpr int kGeneralLimit = 15;
     TextBuilder out;
-    PutGeneral(out, RoundedDecimal(value, kGeneralLimit, kUnlimited), fs);
+    PutGeneral(out, RoundedDecimal(value, kGeneralDigits, kUnlimited), fs);
     return out.Take();
 }
 
 std::u16string FixedText(long double value, int decimals, const TFormatSettings& fs) {
-    decimals = std::clamp(decimals, 0, kFixedLimit);
-    const Decimal d = RoundedDecimal(value, kFixedLimit, decimals);
+    decimals = std::clamp(decimals, 0, kFixedDigits);
+    const Decimal d = RoundedDecimal(value, kFixedDigits, decimals);
     TextBuilder out;
     if (d.kind == RealKind::kInfinite || d.kind == RealKind::kNaN) {
         PutNonFinite(out, d);
-    } else if (d.kind == RealKind::kFinite && d.exponent > kFixedLimit) {
+    } else if (d.kind == RealKind::kFinite && d.exponent > kFixedDigits) {
         PutGeneral(out, d, fs);
     } else {
         if (d.kind == RealKind::kFinite && d.negative) {
@@ -485,14 +482,14 @@ std::u16string FixedText(long double value, int decimals, const TFormatSettings&
 }
 
 std::u16string MoneyText(long double value, const TFormatSettings& fs) {
-    const int decimals = std::min(static_cast<int>(fs.CurrencyDecimals), kFixedLimit);
-    const Decimal d = RoundedDecimal(value, kFixedLimit, decimals);
+    const int decimals = std::min(static_cast<int>(fs.CurrencyDecimals), kFixedDigits);
+    const Decimal d = RoundedDecimal(value, kFixedDigits, decimals);
     TextBuilder out;
     if (d.kind == RealKind::kInfinite || d.kind == RealKind::kNaN) {
         PutNonFinite(out, d);
         return out.Take();
     }
-    if (d.kind == RealKind::kFinite && d.exponent > kFixedLimit) {
+    if (d.kind == RealKind::kFinite && d.exponent > kFixedDigits) {
         const int width = fs.CurrencyDecimals <= 4 ? std::max<int>(fs.CurrencyDecimals, 1) : 1;
         PutGeneral(out, d, fs, width);
         return out.Take();

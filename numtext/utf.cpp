@@ -7,14 +7,6 @@ namespace korveline::numtext {
 
 namespace {
 
-bool IsHighSurrogate(char32_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char32_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 void AppendUtf8(std::string& out, char32_t code) {
     if (code < 0x80) {
         out.push_back(static_cast<char>(code));
@@ -44,6 +36,21 @@ void AppendUtf16(std::u16string& out, char32_t code) {
 }
 
 }  // namespace
+
+std::optional<char16_t> HexUnit(std::string_view digits) {
+    if (digits.empty() || digits.size() > kMaxHexUnitDigits) {
+        return std::nullopt;
+    }
+    char16_t unit = 0;
+    for (const char c : digits) {
+        const int value = HexDigitValue(static_cast<unsigned char>(c));
+        if (value < 0) {
+            return std::nullopt;
+        }
+        unit = static_cast<char16_t>(unit * 16 + value);
+    }
+    return unit;
+}
 
 std::string ToUtf8(std::u16string_view text) {
     std::string out;

@@ -1,9 +1,56 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace korveline::numtext {
+
+/// True for a high (leading) surrogate, U+D800 to U+DBFF: the first unit of a pair.
+///   IsHighSurrogate(0xD83D) -> true
+///   IsHighSurrogate(0xDE00) -> false
+constexpr bool IsHighSurrogate(char32_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+/// True for a low (trailing) surrogate, U+DC00 to U+DFFF: the second unit of a pair.
+///   IsLowSurrogate(0xDE00) -> true
+///   IsLowSurrogate(0xD83D) -> false
+constexpr bool IsLowSurrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+/// The value of a hexadecimal digit of either case, 0 to 15; -1 for any other character.
+///   HexDigitValue(u'7') -> 7
+///   HexDigitValue(u'b') -> 11
+///   HexDigitValue(u'F') -> 15
+///   HexDigitValue(u'g') -> -1
+constexpr int HexDigitValue(char32_t c) {
+    if (c >= u'0' && c <= u'9') {
+        return static_cast<int>(c - u'0');
+    }
+    if (c >= u'A' && c <= u'F') {
+        return static_cast<int>(c - u'A') + 10;
+    }
+    if (c >= u'a' && c <= u'f') {
+        return static_cast<int>(c - u'a') + 10;
+    }
+    return -1;
+}
+
+/// The most hexadecimal digits HexUnit reads: a UTF-16 unit has 16 bits.
+inline constexpr int kMaxHexUnitDigits = 4;
+
+/// The UTF-16 unit written as 1 to kMaxHexUnitDigits hexadecimal digits of either case;
+/// nothing when the text is empty, longer, or holds any other character (no sign, no
+/// prefix, no blanks).
+///   HexUnit("20AC") -> 0x20AC
+///   HexUnit("d83d") -> 0xD83D
+///   HexUnit("1a")   -> 0x1A
+///   HexUnit("12G4") -> nothing
+///   HexUnit("")     -> nothing
+///   HexUnit("10000") -> nothing
+std::optional<char16_t> HexUnit(std::string_view digits);
 
 /// UTF-16 to UTF-8. A lone surrogate, which UTF-8 cannot hold, is written as "?".
 ///   ToUtf8(u"1\u202F234")   -> "1\xE2\x80\xAF" "234"

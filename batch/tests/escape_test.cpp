@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "numtext/testing/header_examples.h"
 #include "numtext/utf.h"
 
 namespace korveline::batch {
@@ -86,6 +87,37 @@ TEST(Escape, RefusesBackslashesThatStartNoEscape) {
         const std::optional<std::u16string> text = UnescapeText(argument);
         EXPECT_FALSE(text.has_value()) << Shown(text);
     }
+}
+
+// The examples of escape.h, read from the header; a result "... as UTF-8" is the text of
+// the literal, as a narrow literal writes it.
+TEST(Escape, CommentExamples) {
+    using numtext::testing::Bytes;
+    using numtext::testing::HeaderExample;
+    using numtext::testing::Units;
+    numtext::testing::CheckHeaderExamples(
+        "batch/escape.h", {{"EscapeText",
+                            {1,
+                             [](const HeaderExample& e) {
+                                 constexpr std::string_view kAsUtf8 = " as UTF-8";
+                                 std::string_view result = e.result;
+                                 if (result.size() > kAsUtf8.size()
+                                     && result.substr(result.size() - kAsUtf8.size()) == kAsUtf8) {
+                                     result.remove_suffix(kAsUtf8.size());
+                                 }
+                                 EXPECT_EQ(EscapeText(Units(e.args[0])), Bytes(result));
+                             }}},
+                           {"UnescapeText", {1, [](const HeaderExample& e) {
+                                                 std::optional<std::u16string> expected;
+                                                 if (e.result != "nothing") {
+                                                     expected = Units(e.result);
+                                                 }
+                                                 const std::optional<std::u16string> text =
+                                                     UnescapeText(Bytes(e.args[0]));
+                                                 EXPECT_EQ(text, expected)
+                                                     << Shown(text) << " against "
+                                                     << Shown(expected);
+                                             }}}});
 }
 
 }  // namespace

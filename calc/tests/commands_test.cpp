@@ -12,6 +12,7 @@
 #include "calc/secant.h"
 #include "calc/tests/calc_test_util.h"
 #include "numtext/testing/example_settings.h"
+#include "numtext/testing/header_examples.h"
 
 namespace korveline::calc {
 namespace {
@@ -446,6 +447,45 @@ TEST(Secant, StartingPointsWithoutValue) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(fails_at(1).has_value());
     EXPECT_EQ(calls, 2);
+}
+
+// The examples of secant.h, read from the header: true or false, nothing, a fault name,
+// or "about X" (within half a unit of X's last digit).
+TEST(CommentExamples, SecantHeader) {
+    using numtext::testing::HeaderExample;
+    const auto number = [](std::string_view text) {
+        return static_cast<double>(numtext::testing::Value(text));
+    };
+    numtext::testing::CheckHeaderExamples(
+        "calc/secant.h",
+        {{"WithinTolerance",
+          {1,
+           [&](const HeaderExample& e) {
+               ASSERT_TRUE(e.result == "true" || e.result == "false");
+               EXPECT_EQ(WithinTolerance(number(e.args[0])), e.result == "true");
+           }}},
+         {"SecantPoint", {4, [&](const HeaderExample& e) {
+                              const auto point = [&] {
+                                  return SecantPoint(number(e.args[0]), number(e.args[1]),
+                                                     number(e.args[2]), number(e.args[3]));
+                              };
+                              if (e.result.front() == 'E') {
+                                  EXPECT_EQ(FaultName(FaultOf(point)), e.result);
+                              } else if (e.result == "nothing") {
+                                  EXPECT_EQ(point(), std::nullopt);
+                              } else {
+                                  ASSERT_EQ(e.result.rfind("about ", 0), 0U);
+                                  const std::string value = e.result.substr(6);
+                                  const std::size_t dot = value.find('.');
+                                  const int decimals =
+                                      dot == std::string::npos
+                                          ? 0
+                                          : static_cast<int>(value.size() - dot - 1);
+                                  const std::optional<double> x = point();
+                                  ASSERT_TRUE(x.has_value());
+                                  EXPECT_NEAR(*x, number(value), 0.5 * std::pow(10.0, -decimals));
+                              }
+                          }}}});
 }
 
 }  // namespace

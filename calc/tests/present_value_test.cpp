@@ -13,6 +13,7 @@
 #include "calc/tests/calc_test_util.h"
 #include "numtext/real_parse.h"
 #include "numtext/testing/example_settings.h"
+#include "numtext/testing/header_examples.h"
 #include "table/table_ops.h"
 
 namespace korveline::calc {
@@ -338,6 +339,44 @@ TEST(PresentValue, Faults) {
         EXPECT_STREQ(FaultName(fault), FaultName(c.fault));
         EXPECT_TRUE(messages.empty());
     }
+}
+
+// The examples of present_value.h, read from the header: a value, a fault name, or a
+// value "(within E of zero)".
+TEST(CommentExamples, PresentValueHeader) {
+    using numtext::testing::HeaderExample;
+    using numtext::testing::Value;
+    numtext::testing::CheckHeaderExamples(
+        "calc/present_value.h",
+        {{"Power",
+          {2,
+           [](const HeaderExample& e) {
+               const long double x = Value(e.args[0]);
+               const long double exponent = Value(e.args[1]);
+               if (e.result.front() == 'E') {
+                   EXPECT_EQ(FaultName(FaultOf([&] { Power(x, exponent); })), e.result);
+               } else {
+                   EXPECT_EQ(Power(x, exponent), Value(e.result));
+               }
+           }}},
+         {"AddDiscountedFlow",
+          {4, [](const HeaderExample& e) {
+               const auto flow = [&] {
+                   return AddDiscountedFlow(static_cast<double>(Value(e.args[0])),
+                                            static_cast<double>(Value(e.args[1])),
+                                            static_cast<double>(Value(e.args[2])),
+                                            static_cast<double>(Value(e.args[3])));
+               };
+               if (e.result.front() == 'E') {
+                   EXPECT_EQ(FaultName(FaultOf(flow)), e.result);
+               } else if (e.note.rfind("within ", 0) == 0) {
+                   const std::size_t of = e.note.find(" of zero");
+                   ASSERT_NE(of, std::string::npos);
+                   EXPECT_LE(std::fabs(flow()), Value(e.note.substr(7, of - 7)));
+               } else {
+                   EXPECT_EQ(flow(), static_cast<double>(Value(e.result)));
+               }
+           }}}});
 }
 
 }  // namespace

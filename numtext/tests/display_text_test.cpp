@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "numtext/fp_env.h"
+#include "numtext/testing/header_examples.h"
 #include "numtext/tests/trace_text.h"
 
 namespace korveline::numtext {
@@ -57,11 +58,15 @@ TEST(DisplayText, FaultMessages) {
     }
 }
 
-// The comment examples of display_text.h, word for word.
+// The comment examples of display_text.h, read from the header.
 TEST(DisplayText, CommentExamples) {
-    EXPECT_EQ(DisplayText(u"Floating point overflow"), u"Floating point overflow.");
-    EXPECT_EQ(DisplayText(u"No good!"), u"No good!");
-    EXPECT_EQ(DisplayText(u""), u"");
+    using testing::HeaderExample;
+    testing::CheckHeaderExamples("numtext/display_text.h",
+                                 {{"DisplayText", {1, [](const HeaderExample& e) {
+                                                       EXPECT_EQ(
+                                                           DisplayText(testing::Units(e.args[0])),
+                                                           testing::Units(e.result));
+                                                   }}}});
 }
 
 }  // namespace

@@ -1,10 +1,14 @@
 #include "numtext/format_text.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "numtext/testing/example_settings.h"
+#include "numtext/testing/header_examples.h"
 #include "numtext/tests/trace_text.h"
 
 namespace korveline::numtext {
@@ -82,10 +86,49 @@ TEST(FormatText, DirectivesAndPlainText) {
     }
 }
 
-// The comment example of format_text.h, word for word.
+// FormatText with the arguments of a list (up to three).
+std::u16string FormatWith(std::u16string_view format, const std::vector<FormatArg>& args,
+                          const TFormatSettings& fs) {
+    switch (args.size()) {
+        case 0:
+            return FormatText(format, {}, fs);
+        case 1:
+            return FormatText(format, {args[0]}, fs);
+        case 2:
+            return FormatText(format, {args[0], args[1]}, fs);
+        case 3:
+            return FormatText(format, {args[0], args[1], args[2]}, fs);
+        default:
+            ADD_FAILURE() << "more arguments than FormatWith passes";
+            return u"";
+    }
+}
+
+// The comment example of format_text.h, read from the header: the arguments in braces
+// are 32-bit integers or, written as floating literals, 80-bit reals.
 TEST(FormatText, CommentExamples) {
-    EXPECT_EQ(FormatText(u"at %.0f %% PV is %m", {5.0L, 10.0L}, EnUsSettings()),
-              u"at 5 % PV is $10.00");
+    using testing::HeaderExample;
+    testing::CheckHeaderExamples(
+        "numtext/format_text.h",
+        {{"FormatText",
+          {3, [](const HeaderExample& e) {
+               const std::optional<TFormatSettings> fs = testing::SettingsNamed(e.args[2]);
+               ASSERT_TRUE(fs.has_value());
+               const std::string& list = e.args[1];
+               ASSERT_TRUE(list.size() >= 2 && list.front() == '{' && list.back() == '}');
+               std::vector<FormatArg> args;
+               for (const std::string& arg : testing::SplitList(list.substr(1, list.size() - 2))) {
+                   const std::optional<testing::ExampleNumber> number = testing::NumberOf(arg);
+                   ASSERT_TRUE(number.has_value()) << arg;
+                   if (number->kind == testing::ExampleNumber::Kind::kInteger) {
+                       args.emplace_back(static_cast<std::int32_t>(number->value));
+                   } else {
+                       args.emplace_back(number->value);
+                   }
+               }
+               EXPECT_EQ(FormatWith(testing::Units(e.args[0]), args, *fs),
+                         testing::Units(e.result));
+           }}}});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "numtext/format_settings.h"
 #include "numtext/int_parse.h"
 #include "numtext/testing/example_settings.h"
+#include "numtext/testing/header_examples.h"
 #include "numtext/utf.h"
 
 namespace korveline::numtext {
@@ -608,43 +609,28 @@ TEST(RealParse, RaisesNoFloatingPointFault) {
 // The examples in the headers' comments, read from the headers themselves so that
 // they stay true.
 TEST(CommentExamples, ParseHeaders) {
-    const std::string folder = std::string(__FILE__).substr(0, std::string(__FILE__).rfind('/'));
-    const std::regex int_example(R"re(///\s+ParseInt\(u"([^"]*)"\)\s+->\s+(\S+))re");
-    const std::regex real_example(R"re(///\s+ParseReal\(u"([^"]*)", (\w+)\)\s+->\s+(\S+))re");
-    int examples = 0;
-    for (const char* header : {"/../int_parse.h", "/../real_parse.h"}) {
-        std::ifstream file(folder + header);
-        ASSERT_TRUE(file.is_open()) << folder + header;
-        std::string line;
-        while (std::getline(file, line)) {
-            std::smatch m;
-            if (std::regex_search(line, m, int_example)) {
-                SCOPED_TRACE(line);
-                const std::string result = m[2];
-                std::optional<std::int32_t> expected;
-                if (result != "nothing") {
-                    expected = std::stoi(result);
-                }
-                EXPECT_EQ(ParseInt(FromUtf8(m[1].str())), expected);
-                ++examples;
-            } else if (std::regex_search(line, m, real_example)) {
-                SCOPED_TRACE(line);
-                const std::string name = m[2];
-                ASSERT_TRUE(name == "point" || name == "comma") << name;
-                const std::string result = m[3];
-                std::optional<double> expected;
-                if (result != "nothing") {
-                    double value = 0.0;
-                    std::from_chars(result.data(), result.data() + result.size(), value);
-                    expected = value;
-                }
-                ExpectSame(ParseReal(FromUtf8(m[1].str()), name == "point" ? kPoint : kComma),
-                           expected);
-                ++examples;
-            }
-        }
-    }
-    EXPECT_GE(examples, 10);
+    using testing::HeaderExample;
+    testing::CheckHeaderExamples(
+        "numtext/int_parse.h",
+        {{"ParseInt", {1, [](const HeaderExample& e) {
+                           std::optional<std::int32_t> expected;
+                           if (e.result != "nothing") {
+                               expected = static_cast<std::int32_t>(testing::Value(e.result));
+                           }
+                           EXPECT_EQ(ParseInt(testing::Units(e.args[0])), expected);
+                       }}}});
+    testing::CheckHeaderExamples(
+        "numtext/real_parse.h",
+        {{"ParseReal", {2, [](const HeaderExample& e) {
+                            const std::optional<TFormatSettings> fs =
+                                testing::SettingsNamed(e.args[1]);
+                            ASSERT_TRUE(fs.has_value());
+                            std::optional<double> expected;
+                            if (e.result != "nothing") {
+                                expected = static_cast<double>(testing::Value(e.result));
+                            }
+                            ExpectSame(ParseReal(testing::Units(e.args[0]), *fs), expected);
+                        }}}});
 }
 
 }  // namespace

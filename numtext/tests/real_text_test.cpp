@@ -14,11 +14,13 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
 #include "numtext/real_digits.h"
 #include "numtext/testing/example_settings.h"
+#include "numtext/testing/header_examples.h"
 #include "numtext/tests/trace_text.h"
 
 namespace korveline::numtext {
@@ -473,15 +475,58 @@ TEST(RealDigits, KnownValues) {
     }
 }
 
+// The examples of real_digits.h, read from the header.
 TEST(RealDigits, CommentExamples) {
-    EXPECT_EQ(detail::FastDigits18(5, -1), (Digits18{250000000000000000ULL, 1}));
-    EXPECT_EQ(detail::FastDigits18(1, 100), (Digits18{126765060022822940ULL, 31}));
-    EXPECT_EQ(detail::FastDigits18(1, 200), std::nullopt);
-    EXPECT_EQ(detail::PrintfDigits18(-2.5L), (Digits18{250000000000000000ULL, 1}));
-    EXPECT_EQ(detail::FastDigits18(1, -16445), std::nullopt);
-    EXPECT_EQ(detail::SplitReal(-2.5L).mantissa, 0xA000000000000000ULL);
-    EXPECT_EQ(detail::SplitReal(-2.5L).exponent2, -62);
-    EXPECT_TRUE(detail::SplitReal(-2.5L).negative);
+    using testing::HeaderExample;
+    using testing::Value;
+    // "digits, exponent e" or "nothing".
+    const auto expected_digits = [](const HeaderExample& e) -> std::optional<Digits18> {
+        if (e.result == "nothing") {
+            return std::nullopt;
+        }
+        EXPECT_EQ(e.fields.size(), 2U);
+        EXPECT_EQ(e.fields.back().rfind("exponent ", 0), 0U);
+        return Digits18{static_cast<std::uint64_t>(Value(e.fields.front())),
+                        static_cast<int>(Value(e.fields.back().substr(9)))};
+    };
+    testing::CheckHeaderExamples(
+        "numtext/real_digits.h",
+        {{"FastDigits18",
+          {2,
+           [&](const HeaderExample& e) {
+               EXPECT_EQ(detail::FastDigits18(static_cast<std::uint64_t>(Value(e.args[0])),
+                                              static_cast<int>(Value(e.args[1]))),
+                         expected_digits(e));
+           }}},
+         {"PrintfDigits18",
+          {1,
+           [&](const HeaderExample& e) {
+               const std::optional<Digits18> expected = expected_digits(e);
+               ASSERT_TRUE(expected.has_value());
+               EXPECT_EQ(detail::PrintfDigits18(Value(e.args[0])), *expected);
+           }}},
+         {"SplitReal", {1, [](const HeaderExample& e) {
+                            const detail::RealParts parts = detail::SplitReal(Value(e.args[0]));
+                            const char* const kinds[] = {"kZero", "kFinite", "kInfinite", "kNaN"};
+                            ASSERT_FALSE(e.fields.empty());
+                            EXPECT_EQ(kinds[static_cast<int>(parts.kind)], e.fields[0]);
+                            bool negative = false;
+                            for (std::size_t i = 1; i < e.fields.size(); ++i) {
+                                const std::string& field = e.fields[i];
+                                if (field == "negative") {
+                                    negative = true;
+                                } else if (field.rfind("mantissa ", 0) == 0) {
+                                    EXPECT_EQ(parts.mantissa,
+                                              static_cast<std::uint64_t>(Value(field.substr(9))));
+                                } else if (field.rfind("exponent2 ", 0) == 0) {
+                                    EXPECT_EQ(parts.exponent2,
+                                              static_cast<int>(Value(field.substr(10))));
+                                } else {
+                                    ADD_FAILURE() << "unknown field " << field;
+                                }
+                            }
+                            EXPECT_EQ(parts.negative, negative);
+                        }}}});
 }
 
 // Compares the fast path with the C library on one value; counts how often the fast path
@@ -712,20 +757,39 @@ TEST(RealText, AgreesWithStringRounding) {
     EXPECT_GT(fixed_compared, kCount / 2);
 }
 
-// The comment examples of real_text.h, word for word.
+// The comment examples of real_text.h, read from the header; the settings are the
+// last argument.
 TEST(RealText, CommentExamples) {
-    const TFormatSettings en_us = testing::EnUsSettings();
-    const TFormatSettings de_de = testing::DeDeSettings();
-    EXPECT_EQ(IntText(-2147483647 - 1), u"-2147483648");
-    EXPECT_EQ(GeneralText(0.1L + 0.2L, PointSettings()), u"0.3");
-    EXPECT_EQ(GeneralText(0.00001L, PointSettings()), u"1E-5");
-    EXPECT_EQ(GeneralText(1e15L + 1, PointSettings()), u"1E15");
-    EXPECT_EQ(GeneralText(2.5L, CommaSettings()), u"2,5");
-    EXPECT_EQ(FixedText(2.675, 2, PointSettings()), u"2.67");
-    EXPECT_EQ(FixedText(-0.005L, 2, PointSettings()), u"-0.01");
-    EXPECT_EQ(FixedText(-0.004L, 2, PointSettings()), u"0.00");
-    EXPECT_EQ(MoneyText(-1234.5L, en_us), u"-$1,234.50");
-    EXPECT_EQ(MoneyText(1234.5L, de_de), u"1.234,50 €");
+    using testing::HeaderExample;
+    using testing::Units;
+    using testing::Value;
+    const auto settings = [](const HeaderExample& e) {
+        const std::optional<TFormatSettings> fs = testing::SettingsNamed(e.args.back());
+        EXPECT_TRUE(fs.has_value()) << e.args.back();
+        return fs.value_or(TFormatSettings{});
+    };
+    testing::CheckHeaderExamples(
+        "numtext/real_text.h",
+        {{"IntText",
+          {1,
+           [](const HeaderExample& e) {
+               EXPECT_EQ(IntText(static_cast<std::int32_t>(Value(e.args[0]))), Units(e.result));
+           }}},
+         {"GeneralText",
+          {2,
+           [&](const HeaderExample& e) {
+               EXPECT_EQ(GeneralText(Value(e.args[0]), settings(e)), Units(e.result));
+           }}},
+         {"FixedText",
+          {3,
+           [&](const HeaderExample& e) {
+               EXPECT_EQ(
+                   FixedText(Value(e.args[0]), static_cast<int>(Value(e.args[1])), settings(e)),
+                   Units(e.result));
+           }}},
+         {"MoneyText", {2, [&](const HeaderExample& e) {
+                            EXPECT_EQ(MoneyText(Value(e.args[0]), settings(e)), Units(e.result));
+                        }}}});
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "numtext/utf.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
+
+#include "numtext/testing/header_examples.h"
 
 namespace korveline::numtext {
 namespace {
@@ -32,7 +35,7 @@ constexpr Case kValid[] = {
 
 TEST(Utf, ValidTextsBothWays) {
     for (const Case& c : kValid) {
-        SCOPED_TRACE(testing::PrintToString(std::u16string(c.utf16)));
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.utf16)));
         EXPECT_EQ(ToUtf8(c.utf16), c.utf8);
         EXPECT_EQ(FromUtf8(c.utf8), c.utf16);
     }
@@ -49,7 +52,7 @@ TEST(Utf, LoneSurrogatesBecomeQuestionMarks) {
         {u"\xD83D\xD83D\xDE00", "?\xF0\x9F\x98\x80"},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::PrintToString(std::u16string(c.utf16)));
+        SCOPED_TRACE(::testing::PrintToString(std::u16string(c.utf16)));
         EXPECT_EQ(ToUtf8(c.utf16), c.utf8);
     }
 }
@@ -76,9 +79,112 @@ TEST(Utf, InvalidSequencesBecomeReplacementCharacters) {
          "b"},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::PrintToString(std::string(c.utf8)));
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.utf8)));
         EXPECT_EQ(FromUtf8(c.utf8), c.utf16);
     }
+}
+
+TEST(Utf, SurrogateRanges) {
+    struct Unit {
+        char32_t unit;
+        bool high;
+        bool low;
+    };
+
+    constexpr Unit kUnits[] = {
+        {0xD7FF, false, false},  {0xD800, true, false}, {0xDBFF, true, false},
+        {0xDC00, false, true},   {0xDFFF, false, true}, {0xE000, false, false},
+        {0x1D800, false, false},
+    };
+    for (const Unit& u : kUnits) {
+        SCOPED_TRACE(static_cast<unsigned>(u.unit));
+        EXPECT_EQ(IsHighSurrogate(u.unit), u.high);
+        EXPECT_EQ(IsLowSurrogate(u.unit), u.low);
+    }
+}
+
+TEST(Utf, HexDigitValueOfEveryUnitBelow128) {
+    const std::string_view digits = "0123456789abcdef";
+    for (char32_t c = 0; c < 128; ++c) {
+        SCOPED_TRACE(static_cast<unsigned>(c));
+        const char lower = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        const std::size_t at = c == 0 ? std::string_view::npos : digits.find(lower);
+        EXPECT_EQ(HexDigitValue(c), at == std::string_view::npos ? -1 : static_cast<int>(at));
+    }
+    EXPECT_EQ(HexDigitValue(U'\xFF10'), -1);  // a full-width digit is not one
+}
+
+TEST(Utf, HexUnitReadsOneToFourDigitsOfEitherCase) {
+    struct HexCase {
+        std::string_view digits;
+        std::optional<char16_t> unit;
+    };
+
+    const HexCase kCases[] = {
+        {"0", 0x0},
+        {"9", 0x9},
+        {"a", 0xA},
+        {"f", 0xF},
+        {"A", 0xA},
+        {"F", 0xF},
+        {"FfFf", 0xFFFF},
+        {"0000", 0x0},
+        {"09af", 0x09AF},
+        {"/", std::nullopt},
+        {":", std::nullopt},
+        {"@", std::nullopt},
+        {"G", std::nullopt},
+        {"`", std::nullopt},
+        {"g", std::nullopt},
+        {" 1", std::nullopt},
+        {"+1", std::nullopt},
+        {"0x1", std::nullopt},
+        {"00000", std::nullopt},
+    };
+    for (const HexCase& c : kCases) {
+        SCOPED_TRACE(std::string(c.digits));
+        EXPECT_EQ(HexUnit(c.digits), c.unit);
+    }
+}
+
+// The examples of utf.h, read from the header.
+TEST(Utf, CommentExamples) {
+    using testing::Bytes;
+    using testing::HeaderExample;
+    using testing::Units;
+    using testing::Value;
+    const auto surrogate_check = [](const HeaderExample& e) {
+        ASSERT_TRUE(e.result == "true" || e.result == "false");
+        const auto unit = static_cast<char32_t>(Value(e.args[0]));
+        const bool is = e.name == "IsHighSurrogate" ? IsHighSurrogate(unit) : IsLowSurrogate(unit);
+        EXPECT_EQ(is, e.result == "true");
+    };
+    testing::CheckHeaderExamples(
+        "numtext/utf.h",
+        {{"ToUtf8",
+          {1,
+           [](const HeaderExample& e) { EXPECT_EQ(ToUtf8(Units(e.args[0])), Bytes(e.result)); }}},
+         {"FromUtf8",
+          {1,
+           [](const HeaderExample& e) { EXPECT_EQ(FromUtf8(Bytes(e.args[0])), Units(e.result)); }}},
+         {"IsHighSurrogate", {1, surrogate_check}},
+         {"IsLowSurrogate", {1, surrogate_check}},
+         {"HexDigitValue",
+          {1,
+           [](const HeaderExample& e) {
+               const std::string& arg = e.args[0];
+               ASSERT_TRUE(arg.size() >= 4 && arg.rfind("u'", 0) == 0 && arg.back() == '\'');
+               const std::u16string c = Units("u\"" + arg.substr(2, arg.size() - 3) + "\"");
+               ASSERT_EQ(c.size(), 1U);
+               EXPECT_EQ(HexDigitValue(c[0]), static_cast<int>(Value(e.result)));
+           }}},
+         {"HexUnit", {1, [](const HeaderExample& e) {
+                          std::optional<char16_t> expected;
+                          if (e.result != "nothing") {
+                              expected = static_cast<char16_t>(Value(e.result));
+                          }
+                          EXPECT_EQ(HexUnit(Bytes(e.args[0])), expected);
+                      }}}});
 }
 
 }  // namespace
