@@ -116,8 +116,8 @@ std::optional<double> PresentValue(const table::CellTable& table, double x,
     for (int row = 0; row < row_count; ++row) {
         table.ReadCell(table::kColTime, row, time_text);
         table.ReadCell(table::kColAmount, row, amount_text);
-        if (time_text.empty() || amount_text.empty()) {
-            continue;  // not a complete row, judged on the stored texts
+        if (!table::IsCompleteRow(time_text, amount_text)) {
+            continue;
         }
         const std::optional<double> time = numtext::ParseReal(table::CleanCellView(time_text), fs);
         if (!time) {
