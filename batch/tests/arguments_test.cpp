@@ -1,10 +1,11 @@
+#include "batch/arguments.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "batch/batch_session.h"
 #include "batch/escape.h"
 #include "table/cell_table.h"
 

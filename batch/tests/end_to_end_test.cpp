@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run_program.h"
+#include "batch/testing/run_program.h"
 
 #ifndef KORVELINE_BATCH_PROGRAM
 #error "KORVELINE_BATCH_PROGRAM must name the built program"
