@@ -73,7 +73,8 @@ Request ParseArguments(std::span<const std::string_view> args) {
         };
         switch (found->kind) {
             case CommandKind::kLoad:
-            case CommandKind::kSave: {
+            case CommandKind::kSave:
+            case CommandKind::kPlot: {
                 const auto file = next();
                 if (!file) {
                     return missing("FILE");

@@ -12,7 +12,7 @@ namespace korveline::batch {
 /// One command with its arguments, decoded.
 struct Command {
     CommandKind kind = CommandKind::kTable;
-    std::u16string file_name;  ///< load, save: FileNameFromArgument of the argument
+    std::u16string file_name;  ///< load, save, plot: FileNameFromArgument of the argument
     int row = 0;               ///< select, cell: 0 to 99
     int column = 0;            ///< cell: table::kColTime or table::kColAmount
     std::u16string text;       ///< count, cell: the TEXT argument, escapes undone

@@ -19,6 +19,8 @@ enum class CommandKind {
     kRepeat,             ///< repeat: the user presses Repeat
     kCell,               ///< cell ROW time|amount TEXT: the user types into a cell
     kTable,              ///< table: print the table
+    kRates,              ///< rates: every rate of return in a range
+    kPlot,               ///< plot FILE: the present value against the rate, as a picture
 };
 
 /// One command as the command line names it and the usage and help texts describe it.

@@ -3,6 +3,7 @@
 #include <exception>
 #include <unistd.h>
 
+#include "calc/all_rates.h"
 #include "calc/commands.h"
 #include "numtext/display_text.h"
 #include "numtext/utf.h"
@@ -54,6 +55,11 @@ void Session::RunCore(const Command& command) {
             break;
         case CommandKind::kRateOfReturn:
             calc::RateOfReturn(table_, settings_, show_message, add_line);
+            break;
+        case CommandKind::kRates:
+            calc::AllRatesCommand(table_, settings_, show_message, add_line);
+            break;
+        case CommandKind::kPlot:
             break;
         case CommandKind::kClearMemo:
             output_.ClearLog();
