@@ -84,6 +84,9 @@ Request ParseArguments(std::span<const std::string_view> args) {
                 } else {
                     command.file_name = FileNameFromArgument(*file);
                 }
+                if (found->kind == CommandKind::kPlot) {
+                    command.path = *file;
+                }
                 break;
             }
             case CommandKind::kSelect:

@@ -13,6 +13,7 @@ namespace korveline::batch {
 struct Command {
     CommandKind kind = CommandKind::kTable;
     std::u16string file_name;  ///< load, save, plot: FileNameFromArgument of the argument
+    std::string path;          ///< plot: the argument's bytes as given
     int row = 0;               ///< select, cell: 0 to 99
     int column = 0;            ///< cell: table::kColTime or table::kColAmount
     std::u16string text;       ///< count, cell: the TEXT argument, escapes undone

@@ -3,6 +3,7 @@
 #include <exception>
 #include <unistd.h>
 
+#include "batch/plot.h"
 #include "calc/all_rates.h"
 #include "calc/commands.h"
 #include "numtext/display_text.h"
@@ -60,6 +61,7 @@ void Session::RunCore(const Command& command) {
             calc::AllRatesCommand(table_, settings_, show_message, add_line);
             break;
         case CommandKind::kPlot:
+            PlotCommand(table_, settings_, command.path, command.file_name, show_message);
             break;
         case CommandKind::kClearMemo:
             output_.ClearLog();
