@@ -13,13 +13,11 @@ constexpr CommandInfo kCommands[] = {
     {"rr", CommandKind::kRateOfReturn, "rr", "Calculate > Rate of Return",
      "chooses Calculate > Rate of Return (one line)"},
     {"rates", CommandKind::kRates, "rates", "every rate of return from -99.99 % to 10000 %",
-     "prints every rate of return from -99.99 % (not included)\n"
-     "to 10000 %: where the present value changes sign\n"
-     "(see Rates of return)"},
+     "(beyond the window) prints every rate of return\n"
+     "above -99.99 % up to 10000 % (see Rates of return)"},
     {"plot", CommandKind::kPlot, "plot FILE", "draw the present value against the rate",
-     "draws the present value against the rate into FILE,\n"
-     "a picture chosen by its name's ending: .svg, .png or\n"
-     ".pdf (see Plot)"},
+     "(beyond the window) draws the present value against\n"
+     "the rate into FILE: .svg, .png or .pdf (see Plot)"},
     {"clear-memo", CommandKind::kClearMemo, "clear-memo", "Clear > Clear Memo",
      "chooses Clear > Clear Memo"},
     {"clear-table", CommandKind::kClearTable, "clear-table", "Clear > Clear Table",
