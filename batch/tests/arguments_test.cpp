@@ -15,14 +15,17 @@ namespace {
 // One command as a short text, for comparing whole command lists.
 std::string Describe(const Command& c) {
     static constexpr const char* kNames[] = {
-        "load",        "load-",  "save",  "pv",     "rr",   "clear-memo",
-        "clear-table", "select", "count", "repeat", "cell", "table",
+        "load",   "load-", "save",   "pv",   "rr",    "clear-memo", "clear-table",
+        "select", "count", "repeat", "cell", "table", "rates",      "plot",
     };
     std::string text = kNames[static_cast<int>(c.kind)];
     switch (c.kind) {
         case CommandKind::kLoad:
         case CommandKind::kSave:
             text += " " + EscapeText(c.file_name);
+            break;
+        case CommandKind::kPlot:
+            text += " " + EscapeText(c.file_name) + " (" + c.path + ")";
             break;
         case CommandKind::kSelect:
             text += " " + std::to_string(c.row);
@@ -63,6 +66,8 @@ TEST(Arguments, ReadsEveryCommand) {
          {"cell 5 time 1,5", R"(cell 99 amount \0\u0001 x)"}},
         {{"cell", "0", "time", "pv"}, {"cell 0 time pv"}},
         {{"cell", "0", "amount", "--help"}, {"cell 0 amount --help"}},
+        {{"rates", "plot", "caf\xC3\xA9.svg", "plot", "rates"},
+         {"rates", "plot caf\xC3\xA9.svg (caf\xC3\xA9.svg)", "plot rates (rates)"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commands.front());
