@@ -13,9 +13,9 @@
 #include <unistd.h>
 
 #include "calc/all_rates.h"
-#include "calc/fault.h"
 #include "calc/present_value.h"
 #include "numtext/format_text.h"
+#include "numtext/fp_env.h"
 #include "numtext/utf.h"
 
 #ifndef KORVELINE_PLOT_MODULE_DIR

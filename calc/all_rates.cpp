@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "calc/fault.h"
 #include "calc/present_value.h"
 #include "numtext/format_text.h"
+#include "numtext/fp_env.h"
 #include "numtext/real_parse.h"
 #include "table/table_ops.h"
 
