@@ -4,6 +4,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -208,5 +209,9 @@ extern "C" __attribute__((visibility("default"))) int korveline_plot_draw(
         status = cairo_surface_status(surface);
     }
     cairo_surface_destroy(surface);
+    // Cairo and fontconfig keep their caches for the life of the process; the drawing is
+    // done, so they are given back and the next picture starts afresh.
+    cairo_debug_reset_static_data();
+    FcFini();
     return status == CAIRO_STATUS_SUCCESS ? 0 : Fail(error, error_size, status);
 }

@@ -179,9 +179,8 @@ PlotPicture PictureOf(const std::vector<Flow>& flows) {
     table::MemoryTable table;
     int row = 0;
     for (const Flow& flow : flows) {
-        table.SetCell(
-            table::kColTime, row,
-            std::u16string(std::to_string(flow.time).begin(), std::to_string(flow.time).end()));
+        const std::string time = std::to_string(flow.time);
+        table.SetCell(table::kColTime, row, std::u16string(time.begin(), time.end()));
         const std::string amount = std::to_string(flow.amount);
         table.SetCell(table::kColAmount, row, std::u16string(amount.begin(), amount.end()));
         ++row;
