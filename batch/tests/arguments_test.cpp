@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/command_list.h"
 #include "batch/escape.h"
 #include "table/cell_table.h"
 
@@ -139,6 +140,23 @@ TEST(Arguments, NamesEachUsageError) {
         EXPECT_EQ(request.kind, Request::Kind::kUsageError);
         EXPECT_EQ(request.error, c.error);
         EXPECT_TRUE(request.commands.empty());
+    }
+}
+
+// The one command list: each entry is found by its name and read by ParseArguments, and
+// no other word is.
+TEST(CommandList, EveryEntryIsFoundByItsName) {
+    for (const CommandInfo& entry : CommandList()) {
+        SCOPED_TRACE(std::string(entry.name));
+        const CommandInfo* found = FindCommand(entry.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found, &entry);
+        EXPECT_EQ(entry.synopsis.substr(0, entry.name.size()), entry.name);
+        EXPECT_FALSE(entry.summary.empty());
+        EXPECT_FALSE(entry.help.empty());
+    }
+    for (const std::string_view word : {"PV", "", "clear", "--help", "tables"}) {
+        EXPECT_EQ(FindCommand(word), nullptr) << word;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -273,6 +274,23 @@ TEST(PlotPicture, CoversTheTableAndEveryRateWithRegionalLabels) {
         const auto regional = MakePlotPicture(table, fs, [](auto) {});
         ASSERT_TRUE(regional);
         EXPECT_NE(regional->rates[0].label.find(fs.DecimalSeparator), std::u16string::npos);
+    }
+}
+
+TEST(PlotFormatOf, ChoosesByTheEnding) {
+    struct Case {
+        std::string_view name;
+        std::optional<KorvelinePlotFormat> format;
+    };
+
+    const Case cases[] = {
+        {"npv.svg", kKorvelinePlotSvg},   {"npv.SVG", kKorvelinePlotSvg},
+        {"a/b.c.png", kKorvelinePlotPng}, {"x.Pdf", kKorvelinePlotPdf},
+        {"npv.jpg", std::nullopt},        {"svg", std::nullopt},
+        {"npv.svg.tsv", std::nullopt},    {"npv.", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlotFormatOf(c.name), c.format) << c.name;
     }
 }
 
