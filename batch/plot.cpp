@@ -53,9 +53,10 @@ double TickStep(double span) {
     return 10 * power;
 }
 
-// Widens [low, high] to the ticks around it and lists them.
-std::vector<double> Ticks(double& low, double& high) {
-    const double step = TickStep(high - low);
+// Widens [low, high] to the ticks around it and lists them; the step is at least
+// `min_step`.
+std::vector<double> Ticks(double& low, double& high, double min_step = 0) {
+    const double step = std::max(TickStep(high - low), min_step);
     low = std::floor(low / step) * step;
     high = std::ceil(high / step) * step;
     std::vector<double> ticks;
@@ -144,7 +145,9 @@ std::optional<PlotPicture> MakePlotPicture(const table::CellTable& table,
     const double value_room = (value_high - value_low) / 20;
     value_low -= value_room;
     value_high += value_room;
-    for (const double tick : Ticks(value_low, value_high)) {
+    // Ticks finer than the currency's smallest unit would print alike.
+    const double currency_unit = std::pow(10.0, -static_cast<double>(fs.CurrencyDecimals));
+    for (const double tick : Ticks(value_low, value_high, currency_unit)) {
         picture.value_ticks.push_back(
             {tick, numtext::FormatText(u"%m", {static_cast<long double>(tick)}, fs)});
     }

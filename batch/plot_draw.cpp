@@ -4,10 +4,10 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <fontconfig/fontconfig.h>
 
 #include "batch/plot_module.h"
 

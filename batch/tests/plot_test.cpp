@@ -2,6 +2,7 @@
 // the SVG through rsvg-convert, the PNG as written, both decoded by Cairo.
 #include "batch/plot.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
@@ -176,7 +177,10 @@ protected:
     std::string dir_;
 };
 
-PlotPicture PictureOf(const std::vector<Flow>& flows) {
+// The picture as the program makes it; the pixel tests run the program under en_US, whose
+// currency decimals (two) bound the value ticks.
+PlotPicture PictureOf(const std::vector<Flow>& flows,
+                      const numtext::TFormatSettings& fs = numtext::testing::EnUsSettings()) {
     table::MemoryTable table;
     int row = 0;
     for (const Flow& flow : flows) {
@@ -186,7 +190,7 @@ PlotPicture PictureOf(const std::vector<Flow>& flows) {
         table.SetCell(table::kColAmount, row, std::u16string(amount.begin(), amount.end()));
         ++row;
     }
-    const auto picture = MakePlotPicture(table, numtext::testing::PointSettings(), [](auto) {});
+    const auto picture = MakePlotPicture(table, fs, [](auto) {});
     EXPECT_TRUE(picture);
     return picture.value_or(PlotPicture{});
 }
@@ -242,12 +246,13 @@ TEST(PlotPicture, CoversTheTableAndEveryRateWithRegionalLabels) {
         {"a rate inside 0 to 30 %", {{0, -100}, {1, 110}}, 5, 15},
         {"a rate above 30 %", {{0, -100}, {1, 250}}, 100, 200},
         {"a negative rate", {{0, -100}, {1, 50}}, -60, -40},
+        {"values below the currency's unit", {{0, -0.01}, {1, 0.0105}}, 1, 10},
     };
     const numtext::TFormatSettings fs = numtext::testing::CommaSettings();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const long double root = ReferenceRoot(c.flows, c.root_low, c.root_high);
-        const PlotPicture picture = PictureOf(c.flows);
+        const PlotPicture picture = PictureOf(c.flows, numtext::testing::PointSettings());
         EXPECT_LE(picture.rate_low, std::min(0.0L, root));
         EXPECT_GE(picture.rate_high, std::max(30.0L, root));
         ASSERT_EQ(picture.rates.size(), 1U);
@@ -260,12 +265,17 @@ TEST(PlotPicture, CoversTheTableAndEveryRateWithRegionalLabels) {
         EXPECT_EQ(picture.curve.size(), static_cast<std::size_t>(kPlotCurvePoints));
         EXPECT_GE(picture.rate_ticks.size(), 3U);
         EXPECT_GE(picture.value_ticks.size(), 3U);
+        // Each value label names its own tick, whatever the currency's decimals.
+        for (std::size_t i = 1; i < picture.value_ticks.size(); ++i) {
+            EXPECT_NE(picture.value_ticks[i].label, picture.value_ticks[i - 1].label) << i;
+        }
         EXPECT_LE(picture.value_low, 0);
         EXPECT_GE(picture.value_high, 0);
 
         table::MemoryTable table;
         for (std::size_t row = 0; row < c.flows.size(); ++row) {
-            const std::string amount = std::to_string(static_cast<int>(c.flows[row].amount));
+            std::string amount = std::to_string(c.flows[row].amount);
+            std::replace(amount.begin(), amount.end(), '.', ',');  // the regional separator
             table.SetCell(table::kColTime, static_cast<int>(row),
                           std::u16string(1, static_cast<char16_t>(u'0' + c.flows[row].time)));
             table.SetCell(table::kColAmount, static_cast<int>(row),
@@ -273,6 +283,7 @@ TEST(PlotPicture, CoversTheTableAndEveryRateWithRegionalLabels) {
         }
         const auto regional = MakePlotPicture(table, fs, [](auto) {});
         ASSERT_TRUE(regional);
+        ASSERT_EQ(regional->rates.size(), 1U);
         EXPECT_NE(regional->rates[0].label.find(fs.DecimalSeparator), std::u16string::npos);
     }
 }
