@@ -8,38 +8,12 @@ namespace korveline::batch {
 
 namespace {
 
-bool IsHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-bool IsLowSurrogate(char16_t unit) {
-    return unit >= 0xDC00 && unit <= 0xDFFF;
-}
-
 void AppendUnitEscape(std::string& out, char16_t unit) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     out += "\\u";
     for (int shift = 12; shift >= 0; shift -= 4) {
         out += kHex[(unit >> shift) & 0xF];
     }
-}
-
-std::optional<char16_t> HexUnit(std::string_view digits) {
-    char16_t unit = 0;
-    for (const char c : digits) {
-        int value = 0;
-        if (c >= '0' && c <= '9') {
-            value = c - '0';
-        } else if (c >= 'a' && c <= 'f') {
-            value = c - 'a' + 10;
-        } else if (c >= 'A' && c <= 'F') {
-            value = c - 'A' + 10;
-        } else {
-            return std::nullopt;
-        }
-        unit = static_cast<char16_t>(unit * 16 + value);
-    }
-    return unit;
 }
 
 }  // namespace
@@ -56,11 +30,12 @@ std::string EscapeText(std::u16string_view text) {
     };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i];
-        if (IsHighSurrogate(unit) && i + 1 < text.size() && IsLowSurrogate(text[i + 1])) {
+        if (numtext::IsHighSurrogate(unit) && i + 1 < text.size()
+            && numtext::IsLowSurrogate(text[i + 1])) {
             ++i;
             continue;
         }
-        const bool lone_surrogate = IsHighSurrogate(unit) || IsLowSurrogate(unit);
+        const bool lone_surrogate = numtext::IsHighSurrogate(unit) || numtext::IsLowSurrogate(unit);
         if (unit >= 0x20 && unit != u'\\' && !lone_surrogate) {
             continue;
         }
@@ -123,15 +98,18 @@ std::optional<std::u16string> UnescapeText(std::string_view bytes) {
                 out += u'\0';
                 break;
             case 'u': {
-                if (bytes.size() - pos < 4) {
+                // Exactly four digits: fewer would let the text after the escape change
+                // what it means.
+                constexpr std::size_t kDigits = numtext::kMaxHexUnitDigits;
+                if (bytes.size() - pos < kDigits) {
                     return std::nullopt;
                 }
-                const std::optional<char16_t> unit = HexUnit(bytes.substr(pos, 4));
+                const std::optional<char16_t> unit = numtext::HexUnit(bytes.substr(pos, kDigits));
                 if (!unit) {
                     return std::nullopt;
                 }
                 out += *unit;
-                pos += 4;
+                pos += kDigits;
                 break;
             }
             default:

@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "batch/batch_session.h"
+#include "batch/program.h"
 #include "numtext/format_settings.h"
 
 int main(int argc, char** argv) {

@@ -17,7 +17,9 @@
 #include "app/message_box.h"
 #include "app/qt_text.h"
 #include "app/uMain.h"
-#include "batch/batch_session.h"
+#include "batch/arguments.h"
+#include "batch/session.h"
+#include "batch/testing/transcript.h"
 #include "numtext/format_settings.h"
 #include "numtext/testing/example_settings.h"
 #include "table/cell_table.h"
@@ -111,7 +113,7 @@ void AgreementTest::sameResults() {
     QCOMPARE(request.kind, batch::Request::Kind::kRun);
 
     // The batch session.
-    batch::Transcript transcript;
+    batch::testing::Transcript transcript;
     {
         batch::Session session(settings, transcript);
         for (const batch::Command& command : request.commands) {
@@ -128,7 +130,7 @@ void AgreementTest::sameResults() {
         dialog.SetFileName(next_file);
         return true;
     });
-    std::vector<batch::Transcript::Row> window_rows;
+    std::vector<batch::testing::Transcript::Row> window_rows;
     {
         TForm1 form(settings);
         form.show();

@@ -1,10 +1,12 @@
+#include "batch/arguments.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "batch/batch_session.h"
+#include "batch/command_list.h"
 #include "batch/escape.h"
 #include "table/cell_table.h"
 
@@ -14,13 +16,14 @@ namespace {
 // One command as a short text, for comparing whole command lists.
 std::string Describe(const Command& c) {
     static constexpr const char* kNames[] = {
-        "load",        "load-",  "save",  "pv",     "rr",   "clear-memo",
-        "clear-table", "select", "count", "repeat", "cell", "table",
+        "load",   "load-", "save",   "pv",   "rr",    "clear-memo", "clear-table",
+        "select", "count", "repeat", "cell", "table", "rates",      "plot",
     };
     std::string text = kNames[static_cast<int>(c.kind)];
     switch (c.kind) {
         case CommandKind::kLoad:
         case CommandKind::kSave:
+        case CommandKind::kPlot:
             text += " " + EscapeText(c.file_name);
             break;
         case CommandKind::kSelect:
@@ -62,6 +65,8 @@ TEST(Arguments, ReadsEveryCommand) {
          {"cell 5 time 1,5", R"(cell 99 amount \0\u0001 x)"}},
         {{"cell", "0", "time", "pv"}, {"cell 0 time pv"}},
         {{"cell", "0", "amount", "--help"}, {"cell 0 amount --help"}},
+        {{"rates", "plot", "caf\xC3\xA9.svg", "plot", "rates"},
+         {"rates", "plot caf\xC3\xA9.svg", "plot rates"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commands.front());
@@ -133,6 +138,23 @@ TEST(Arguments, NamesEachUsageError) {
         EXPECT_EQ(request.kind, Request::Kind::kUsageError);
         EXPECT_EQ(request.error, c.error);
         EXPECT_TRUE(request.commands.empty());
+    }
+}
+
+// The one command list: each entry is found by its name and read by ParseArguments, and
+// no other word is.
+TEST(CommandList, EveryEntryIsFoundByItsName) {
+    for (const CommandInfo& entry : CommandList()) {
+        SCOPED_TRACE(std::string(entry.name));
+        const CommandInfo* found = FindCommand(entry.name);
+        ASSERT_NE(found, nullptr);
+        EXPECT_EQ(found, &entry);
+        EXPECT_EQ(entry.synopsis.substr(0, entry.name.size()), entry.name);
+        EXPECT_FALSE(entry.summary.empty());
+        EXPECT_FALSE(entry.help.empty());
+    }
+    for (const std::string_view word : {"PV", "", "clear", "--help", "tables"}) {
+        EXPECT_EQ(FindCommand(word), nullptr) << word;
     }
 }
 

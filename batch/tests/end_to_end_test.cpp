@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "run_program.h"
+#include "batch/testing/run_program.h"
 
 #ifndef KORVELINE_BATCH_PROGRAM
 #error "KORVELINE_BATCH_PROGRAM must name the built program"
@@ -537,6 +537,7 @@ TEST_F(BatchRun, UsageErrorsRunNoCommand) {
          "korveline-batch: cell: missing TEXT"},
         {{"save", "{dir}/never.tsv", "count", R"(\q)"},
          R"(korveline-batch: count: TEXT '\\q' has a backslash that starts no escape)"},
+        {{"save", "{dir}/never.tsv", "rates", "plot"}, "korveline-batch: plot: missing FILE"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.first_line);
@@ -598,6 +599,54 @@ TEST_F(BatchRun, HelpExampleHolds) {
             << *line;
     }
     EXPECT_GT(shown, 0);
+}
+
+// The flows -100, 230, -132 at times 0, 1, 2: rates of return at 10 % and 20 %.
+const std::vector<std::string> kTwoRates = {"cell",   "0",   "amount", "-100", "cell",   "1",
+                                            "amount", "230", "cell",   "2",    "amount", "-132"};
+
+TEST_F(BatchRun, RatesFollowTheLocale) {
+    Check({
+        Case("two rates, lowest first")
+            .Locale(kDe)
+            .Args(With(kTwoRates, {"rates"}))
+            .Out("The amounts change sign 2 times: several rates of return may exist\n"
+                 "Rate of return is 10,00 %\n"
+                 "Rate of return is 20,00 %\n"),
+        Case("none in the range")
+            .Args({"cell", "0", "amount", "5", "rates"})
+            .Out("The amounts never change sign\n"
+                 "No rate of return from -99.99 % to 10000.00 %\n"),
+        Case("a bad cell: pv's message, no line")
+            .Args({"cell", "3", "amount", "1,5", "rates"})
+            .Err("amount 1,5 in row 3 is no good.\n")
+            .Status(1),
+    });
+}
+
+TEST_F(BatchRun, PlotWritesNothingAfterAMessage) {
+    Check({
+        Case("a bad cell")
+            .Args({"cell", "0", "amount", "x", "plot", "{dir}/p.svg"})
+            .Err("amount x in row 0 is no good.\n")
+            .Status(1)
+            .After({{"{dir}/p.svg", std::nullopt}}),
+        Case("a fault at 27 %, as pv meets it; the old picture stays")
+            .Args({"cell", "0", "time", "-3000", "cell", "0", "amount", "1", "plot", "{dir}/p.svg"})
+            .Before({{"{dir}/p.svg", "old"}})
+            .Err("Floating point overflow.\n")
+            .Status(1)
+            .After({{"{dir}/p.svg", "old"}}),
+        Case("an unknown ending")
+            .Args(With(kTwoRates, {"plot", "{dir}/p.jpg"}))
+            .Err("Cannot plot to {dir}/p.jpg: the file name must end in .svg, .png or .pdf.\n")
+            .Status(1)
+            .After({{"{dir}/p.jpg", std::nullopt}}),
+        Case("a missing folder")
+            .Args(With(kTwoRates, {"plot", "{dir}/none/p.png"}))
+            .Err("Cannot write {dir}/none/p.png: No such file or directory.\n")
+            .Status(1),
+    });
 }
 
 TEST_F(BatchRun, ExitStatusZeroWithoutMessages) {

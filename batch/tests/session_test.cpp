@@ -1,16 +1,21 @@
+#include "batch/session.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "batch/batch_session.h"
+#include "batch/arguments.h"
 #include "batch/escape.h"
+#include "batch/testing/transcript.h"
 #include "numtext/format_settings.h"
 #include "numtext/testing/example_settings.h"
 
 namespace korveline::batch {
 namespace {
+
+using testing::Transcript;
 
 // DeDeSettings() (a decimal comma and a symbol after the number) with an ASCII symbol, so
 // that the expected log lines stay ASCII.

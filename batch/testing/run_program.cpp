@@ -1,4 +1,4 @@
-#include "run_program.h"
+#include "batch/testing/run_program.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,0 +1,52 @@
+#include "batch/command_list.h"
+
+namespace korveline::batch {
+
+namespace {
+
+constexpr CommandInfo kCommands[] = {
+    {"load", CommandKind::kLoad, "load FILE", "File > Load (FILE - reads standard input)",
+     "chooses File > Load and picks FILE; - reads standard\ninput (a file named - is ./-)"},
+    {"save", CommandKind::kSave, "save FILE", "File > Save", "chooses File > Save and picks FILE"},
+    {"pv", CommandKind::kPresentValue, "pv", "Calculate > Present Value",
+     "chooses Calculate > Present Value (31 lines)"},
+    {"rr", CommandKind::kRateOfReturn, "rr", "Calculate > Rate of Return",
+     "chooses Calculate > Rate of Return (one line)"},
+    {"rates", CommandKind::kRates, "rates", "every rate of return from -99.99 % to 10000 %",
+     "(beyond the window) prints every rate of return\n"
+     "above -99.99 % up to 10000 % (see Rates of return)"},
+    {"plot", CommandKind::kPlot, "plot FILE", "draw the present value against the rate",
+     "(beyond the window) draws the present value against\n"
+     "the rate into FILE: .svg, .png or .pdf (see Plot)"},
+    {"clear-memo", CommandKind::kClearMemo, "clear-memo", "Clear > Clear Memo",
+     "chooses Clear > Clear Memo"},
+    {"clear-table", CommandKind::kClearTable, "clear-table", "Clear > Clear Table",
+     "chooses Clear > Clear Table"},
+    {"select", CommandKind::kSelect, "select ROW", "select row ROW (0 to 99)",
+     "selects row ROW (0 to 99)"},
+    {"count", CommandKind::kCount, "count TEXT", "type TEXT into the repeat box",
+     "types TEXT into the repeat box, replacing it"},
+    {"repeat", CommandKind::kRepeat, "repeat", "press Repeat", "presses Repeat"},
+    {"cell", CommandKind::kCell, "cell ROW time|amount TEXT", "type TEXT into a cell",
+     "types TEXT into that cell, replacing it"},
+    {"table", CommandKind::kTable, "table", "print the table: row, tab, time, tab, amount",
+     "looks at the table: prints all 100 rows, one a line:\nrow, tab, time text, tab, amount "
+     "text"},
+};
+
+}  // namespace
+
+std::span<const CommandInfo> CommandList() {
+    return kCommands;
+}
+
+const CommandInfo* FindCommand(std::string_view name) {
+    for (const CommandInfo& entry : kCommands) {
+        if (entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace korveline::batch

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace korveline::batch {
+
+/// The commands of korveline-batch, each what the window does for one user action.
+enum class CommandKind {
+    kLoad,               ///< load FILE: File > Load
+    kLoadStandardInput,  ///< load -: File > Load from standard input
+    kSave,               ///< save FILE: File > Save
+    kPresentValue,       ///< pv: Calculate > Present Value
+    kRateOfReturn,       ///< rr: Calculate > Rate of Return
+    kClearMemo,          ///< clear-memo: Clear > Clear Memo
+    kClearTable,         ///< clear-table: Clear > Clear Table
+    kSelect,             ///< select ROW: the user selects a row
+    kCount,              ///< count TEXT: the user types into the repeat box
+    kRepeat,             ///< repeat: the user presses Repeat
+    kCell,               ///< cell ROW time|amount TEXT: the user types into a cell
+    kTable,              ///< table: print the table
+    kRates,              ///< rates: every rate of return in a range
+    kPlot,               ///< plot FILE: the present value against the rate, as a picture
+};
+
+/// One command as the command line names it and the usage and help texts describe it.
+struct CommandInfo {
+    std::string_view name;      ///< the word on the command line: "cell"
+    CommandKind kind;           ///< what it runs (`load -` becomes kLoadStandardInput)
+    std::string_view synopsis;  ///< the word with its arguments: "cell ROW time|amount TEXT"
+    std::string_view summary;   ///< one line for the usage text
+    std::string_view help;      ///< the --help description; a line feed starts a new line
+};
+
+/// Every command, in the order the usage and help texts list them. The one list that
+/// argument reading, the usage text and the help text all use.
+std::span<const CommandInfo> CommandList();
+
+/// The command named `name` exactly; nullptr when there is none.
+///   FindCommand("pv")   -> the entry of kPresentValue
+///   FindCommand("PV")   -> nullptr
+const CommandInfo* FindCommand(std::string_view name);
+
+}  // namespace korveline::batch

@@ -1,0 +1,178 @@
+#include "batch/program.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "batch/arguments.h"
+#include "batch/command_list.h"
+#include "batch/session.h"
+#include "batch/stream_output.h"
+
+#ifndef KORVELINE_VERSION
+#error "KORVELINE_VERSION must name the project version"
+#endif
+
+namespace korveline::batch {
+
+namespace {
+
+constexpr std::string_view kUsageHead =
+    "Usage: korveline-batch [--help] [--version] COMMAND...\n"
+    "Commands:\n";
+
+constexpr std::string_view kHelpIntro =
+    "Usage: korveline-batch [--help] [--version] COMMAND...\n"
+    "\n"
+    "Runs the commands of the KORVELINE window in order against one cash-flow table,\n"
+    "without a window, and prints what the window would show. The table starts as in a\n"
+    "freshly opened window: times 0 to 99, empty amounts, row 0 selected, the repeat box\n"
+    "reading 10, an empty results log. Numbers are read and written by the regional\n"
+    "settings of the locale (LC_ALL, LC_NUMERIC, LC_MONETARY, LANG), as in the window.\n"
+    "\n";
+
+constexpr std::string_view kVersion = "korveline-batch " KORVELINE_VERSION;
+
+constexpr std::string_view kHelpCommandsHead =
+    "Commands, each doing what the window does when the user ...\n";
+
+constexpr std::string_view kHelpRest =
+    "\n"
+    "Output:\n"
+    "  Every line appended to the results log is written to standard output when it is\n"
+    "  appended, followed by a line feed. Every text the window would show in its\n"
+    "  message box (a bad cell, a file error, a floating-point fault, lines left out of a\n"
+    "  load, a refused save) is written to standard error as one line when it would be\n"
+    "  shown, and the run goes on with the next command, as the window does.\n"
+    "\n"
+    "Rates of return:\n"
+    "  rates evaluates the present value, as pv does, at rates above -99.99 % up to\n"
+    "  10000 % and prints, lowest first, each rate where it changes sign, found by a\n"
+    "  bracketing search to full precision and shown with two decimals. It first says\n"
+    "  how many times the amounts, ordered by time, change sign; more than once, several\n"
+    "  rates may exist. Where the present value cannot be evaluated (it overflows near\n"
+    "  -100 % or for huge times) that part is left out and the part searched is named.\n"
+    "  A bracketing search cannot see a rate where the present value touches zero\n"
+    "  without crossing it (-100, 220, -121 at times 0, 1, 2 touch zero at 10 %), nor\n"
+    "  two rates less than about 0.3 % of the growth factor apart.\n"
+    "\n"
+    "Plot:\n"
+    "  plot FILE draws the present value against the rate: the curve over 0 % to 30 %,\n"
+    "  widened to every rate that rates finds, the 31 points of pv marked, each rate of\n"
+    "  return marked where the curve crosses zero, the axes labelled by the locale.\n"
+    "  FILE's ending chooses the format: .svg, .png or .pdf. A bad cell or a fault gives\n"
+    "  pv's message and writes no file; otherwise FILE is replaced whole.\n"
+    "\n"
+    "Escapes:\n"
+    "  In TEXT arguments, and in what table and the message lines print, a backslash\n"
+    "  escapes: \\\\ backslash, \\t tab, \\n line feed, \\r carriage return, \\0 NUL, and\n"
+    "  \\uXXXX (four hex digits) any other UTF-16 unit below U+0020 or a lone surrogate.\n"
+    "  Everything else is UTF-8 as is. FILE is taken as is, without escapes.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  no message was shown\n"
+    "  1  at least one message was shown (or standard output could not be written)\n"
+    "  2  usage error: an unknown command, a missing argument, a ROW out of range or not\n"
+    "     a number, a bad column or escape; a usage text on standard error and no\n"
+    "     command run\n"
+    "\n"
+    "Example:\n"
+    "  $ LC_ALL=en_US.UTF-8 korveline-batch cell 0 amount -100 cell 1 amount 110 pv rr\n"
+    "  at 0 % PV is $10.00\n"
+    "  at 1 % PV is $8.91\n"
+    "  ...\n"
+    "  at 30 % PV is -$15.38\n"
+    "  Rate of return is 10.00 % after 1 iterations\n";
+
+// The synopsis of each command is padded to this width, so that the descriptions line
+// up in one column.
+constexpr std::size_t kSynopsisWidth = 27;
+
+// "  SYNOPSIS   LINE" for the first line of `text`, then each further line of `text`
+// indented to the same column.
+void AppendCommandLines(std::string& out, std::string_view synopsis, std::string_view text) {
+    out += "  ";
+    out += synopsis;
+    out.append(kSynopsisWidth - std::min(synopsis.size(), kSynopsisWidth - 1), ' ');
+    for (std::size_t start = 0;;) {
+        const std::size_t end = text.find('\n', start);
+        out += text.substr(start, end - start);
+        out += '\n';
+        if (end == std::string_view::npos) {
+            break;
+        }
+        out.append(2 + kSynopsisWidth, ' ');
+        start = end + 1;
+    }
+}
+
+std::string UsageText() {
+    std::string usage(kUsageHead);
+    for (const CommandInfo& command : CommandList()) {
+        AppendCommandLines(usage, command.synopsis, command.summary);
+    }
+    return usage;
+}
+
+std::string HelpText() {
+    std::string help(kHelpIntro);
+    help += kHelpCommandsHead;
+    for (const CommandInfo& command : CommandList()) {
+        AppendCommandLines(help, command.synopsis, command.help);
+    }
+    help += kHelpRest;
+    return help;
+}
+
+}  // namespace
+
+int RunProgram(std::span<const std::string_view> args, const numtext::TFormatSettings& settings,
+               std::FILE* out, std::FILE* err) {
+    const Request request = ParseArguments(args);
+    int status = kExitOk;
+    int write_error = 0;
+    switch (request.kind) {
+        case Request::Kind::kHelp: {
+            const std::string help = HelpText();
+            std::fwrite(help.data(), 1, help.size(), out);
+            break;
+        }
+        case Request::Kind::kVersion:
+            std::fwrite(kVersion.data(), 1, kVersion.size(), out);
+            std::fputc('\n', out);
+            break;
+        case Request::Kind::kUsageError: {
+            const std::string usage = UsageText();
+            std::fprintf(err, "korveline-batch: %s\n%sTry 'korveline-batch --help' for more.\n",
+                         request.error.c_str(), usage.c_str());
+            return kExitUsageError;
+        }
+        case Request::Kind::kRun: {
+            StreamOutput output(out, err);
+            Session session(settings, output);
+            for (const Command& command : request.commands) {
+                session.Run(command);
+                output.Flush(out);
+            }
+            status = session.MessageShown() ? kExitMessage : kExitOk;
+            write_error = output.WriteError();
+            break;
+        }
+    }
+    if (std::fflush(out) != 0 && write_error == 0) {
+        write_error = errno != 0 ? errno : EIO;
+    }
+    if (write_error == 0 && std::ferror(out) != 0) {
+        write_error = EIO;
+    }
+    if (write_error != 0) {
+        // A lost result must not pass for success.
+        std::fprintf(err, "korveline-batch: cannot write standard output: %s\n",
+                     std::strerror(write_error));
+        return kExitMessage;
+    }
+    return status;
+}
+
+}  // namespace korveline::batch

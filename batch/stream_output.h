@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "batch/output.h"
+
+namespace korveline::batch {
+
+/// Prints to standard output and standard error as korveline-batch does, every text
+/// escaped (EscapeText) and followed by a line feed: each log line on `out`, flushed at
+/// once; table rows on `out`, flushed by the caller after the command; each message on
+/// `err`, after flushing `out` so that the two keep their order on one terminal. Clearing
+/// the log prints nothing.
+class StreamOutput final : public Output {
+public:
+    StreamOutput(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}
+
+    void AddLine(std::u16string_view line) override;
+
+    void ClearLog() override {}
+
+    void ShowMessage(std::u16string_view text) override;
+    void PrintRow(int row, std::u16string_view time, std::u16string_view amount) override;
+
+    /// Flushes `stream`, noting the first failure to write `out`.
+    void Flush(std::FILE* stream);
+
+    /// The errno of the first failure to write `out`; 0 when there was none.
+    int WriteError() const { return write_error_; }
+
+private:
+    void WriteLine(std::FILE* stream, const std::string& line);
+
+    std::FILE* out_;
+    std::FILE* err_;
+    std::string buffer_;
+    int write_error_ = 0;
+};
+
+}  // namespace korveline::batch

@@ -1,0 +1,228 @@
+#include "calc/all_rates.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "calc/present_value.h"
+#include "numtext/format_text.h"
+#include "numtext/fp_env.h"
+#include "numtext/real_parse.h"
+#include "table/table_ops.h"
+
+namespace korveline::calc {
+
+namespace {
+
+struct Flow {
+    double time;
+    double amount;
+};
+
+// The complete rows as numbers; nothing when a cell does not parse.
+std::optional<std::vector<Flow>> ReadFlows(const table::CellTable& table,
+                                           const numtext::TFormatSettings& fs) {
+    std::vector<Flow> flows;
+    std::u16string time_text;
+    std::u16string amount_text;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        if (!table::IsCompleteRow(table, row)) {
+            continue;
+        }
+        table.ReadCell(table::kColTime, row, time_text);
+        table.ReadCell(table::kColAmount, row, amount_text);
+        const std::optional<double> time = numtext::ParseReal(table::CleanCellView(time_text), fs);
+        const std::optional<double> amount =
+            numtext::ParseReal(table::CleanCellView(amount_text), fs);
+        if (!time || !amount) {
+            return std::nullopt;
+        }
+        flows.push_back({*time, *amount});
+    }
+    return flows;
+}
+
+// Sign changes of the amounts ordered by time, the amounts at one time added together
+// (they are one coefficient of the present value), zero sums skipped.
+int CountSignChanges(std::vector<Flow> flows) {
+    std::stable_sort(flows.begin(), flows.end(),
+                     [](const Flow& a, const Flow& b) { return a.time < b.time; });
+    int changes = 0;
+    int last_sign = 0;
+    for (std::size_t i = 0; i < flows.size();) {
+        long double sum = 0;
+        const double time = flows[i].time;
+        for (; i < flows.size() && flows[i].time == time; ++i) {
+            sum += flows[i].amount;
+        }
+        const int sign = (sum > 0) - (sum < 0);
+        if (sign != 0) {
+            changes += last_sign != 0 && sign != last_sign ? 1 : 0;
+            last_sign = sign;
+        }
+    }
+    return changes;
+}
+
+int Sign(double value) {
+    return (value > 0) - (value < 0);
+}
+
+struct Point {
+    double x;
+    double pv;
+};
+
+// Narrows a sign change between `a` and `b` (a.x < b.x, signs opposite and non-zero)
+// until the two are neighbouring doubles, or a point gives zero or cannot be evaluated.
+template <class Evaluate>
+double Bisect(Point a, Point b, const Evaluate& evaluate) {
+    for (;;) {
+        const double mid = a.x + (b.x - a.x) / 2;
+        if (mid <= a.x || mid >= b.x) {
+            break;
+        }
+        const std::optional<double> pv = evaluate(mid);
+        if (!pv) {
+            break;
+        }
+        if (*pv == 0) {
+            return mid;
+        }
+        (Sign(*pv) == Sign(a.pv) ? a : b) = Point{mid, *pv};
+    }
+    return std::fabs(a.pv) <= std::fabs(b.pv) ? a.x : b.x;
+}
+
+}  // namespace
+
+std::optional<AllRates> FindAllRates(const table::CellTable& table,
+                                     const numtext::TFormatSettings& fs,
+                                     const table::ShowMessageFn& show_message) {
+    const std::optional<std::vector<Flow>> flows = ReadFlows(table, fs);
+    if (!flows) {
+        // pv's own evaluation at 0 % names the cell, or throws the fault it meets first.
+        [[maybe_unused]] const std::optional<double> pv =
+            PresentValue(table, 1.0, fs, show_message);
+        assert(!pv);
+        return std::nullopt;
+    }
+    AllRates result;
+    result.sign_changes = CountSignChanges(*flows);
+
+    // The cells parsed, so the evaluations show nothing; a fault leaves the point out.
+    const table::ShowMessageFn quiet = [](std::u16string_view) {};
+    auto evaluate = [&](double x) -> std::optional<double> {
+        try {
+            return PresentValue(table, x, fs, quiet);
+        } catch (const numtext::EMathError&) {
+            return std::nullopt;
+        }
+    };
+
+    const long double low_log = std::log(static_cast<long double>(kLowestGrowthFactor));
+    const long double high_log = std::log(static_cast<long double>(kHighestGrowthFactor));
+    std::optional<Point> previous;  // the last point evaluated, when it could be
+    double zero_at = 0;             // with `zero_seen`: a point since `previous` giving 0
+    bool zero_seen = false;
+    bool in_part = false;  // the point before could be evaluated
+    for (int i = 0; i <= kScanSteps; ++i) {
+        double x = kHighestGrowthFactor;
+        if (i == 0) {
+            x = std::nextafter(kLowestGrowthFactor, kHighestGrowthFactor);
+        } else if (i < kScanSteps) {
+            x = static_cast<double>(std::exp(low_log + (high_log - low_log) * i / kScanSteps));
+        }
+        const std::optional<double> pv = evaluate(x);
+        if (!pv) {
+            in_part = false;
+            previous.reset();
+            zero_seen = false;
+            continue;
+        }
+        if (!in_part) {
+            result.searched.push_back({x, x});
+            in_part = true;
+        }
+        result.searched.back().high = x;
+        if (*pv == 0) {
+            if (previous && !zero_seen) {
+                zero_at = x;
+                zero_seen = true;
+            }
+            continue;
+        }
+        if (previous && Sign(previous->pv) != Sign(*pv)) {
+            result.growth_factors.push_back(zero_seen ? zero_at
+                                                      : Bisect(*previous, {x, *pv}, evaluate));
+        }
+        if (!previous) {
+            previous = Point{x, *pv};
+        } else {
+            *previous = {x, *pv};
+        }
+        zero_seen = false;
+    }
+    result.whole_range =
+        result.searched.size() == 1 && result.searched.front().high == kHighestGrowthFactor
+        && result.searched.front().low == std::nextafter(kLowestGrowthFactor, kHighestGrowthFactor);
+    return result;
+}
+
+namespace {
+
+long double RatePercent(double x) {
+    return (x - 1.0L) * 100;
+}
+
+}  // namespace
+
+void AllRatesCommand(const table::CellTable& table, const numtext::TFormatSettings& fs,
+                     const table::ShowMessageFn& show_message,
+                     const std::function<void(std::u16string_view)>& add_line) {
+    const std::optional<AllRates> rates = FindAllRates(table, fs, show_message);
+    if (!rates) {
+        return;
+    }
+    if (rates->sign_changes == 0) {
+        add_line(u"The amounts never change sign");
+    } else if (rates->sign_changes == 1) {
+        add_line(u"The amounts change sign once");
+    } else {
+        add_line(numtext::FormatText(
+            u"The amounts change sign %d times: several rates of return may exist",
+            {std::int32_t{rates->sign_changes}}, fs));
+    }
+    const long double lowest = kLowestRatePercent;
+    const long double highest = kHighestRatePercent;
+    if (rates->searched.empty()) {
+        add_line(
+            numtext::FormatText(u"The present value cannot be evaluated from %.2f %% to %.2f %%",
+                                {lowest, highest}, fs));
+        return;
+    }
+    if (!rates->whole_range) {
+        std::u16string line = u"The present value can be evaluated only";
+        bool first = true;
+        for (const GrowthFactorInterval& part : rates->searched) {
+            line += numtext::FormatText(
+                first ? u" from %.2f %% to %.2f %%" : u", and from %.2f %% to %.2f %%",
+                {RatePercent(part.low), RatePercent(part.high)}, fs);
+            first = false;
+        }
+        add_line(line);
+    }
+    for (const double x : rates->growth_factors) {
+        add_line(numtext::FormatText(u"Rate of return is %.2f %%", {RatePercent(x)}, fs));
+    }
+    if (rates->growth_factors.empty()) {
+        add_line(rates->whole_range ? numtext::FormatText(
+                     u"No rate of return from %.2f %% to %.2f %%", {lowest, highest}, fs)
+                                    : std::u16string(u"No rate of return in the part searched"));
+    }
+}
+
+}  // namespace korveline::calc

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "numtext/format_settings.h"
+#include "table/cell_table.h"
+#include "table/message.h"
+
+namespace korveline::calc {
+
+/// The range of discount rates that FindAllRates searches, in per cent: rates above
+/// kLowestRatePercent up to and including kHighestRatePercent.
+inline constexpr double kLowestRatePercent = -99.99;
+inline constexpr double kHighestRatePercent = 10000;
+
+/// The same range as growth factors: above kLowestGrowthFactor up to kHighestGrowthFactor.
+inline constexpr double kLowestGrowthFactor = 1 + kLowestRatePercent / 100;
+inline constexpr double kHighestGrowthFactor = 1 + kHighestRatePercent / 100;
+
+/// The number of equal steps in the logarithm of the growth factor by which the range is
+/// scanned for sign changes of the present value. Two rates closer together than one
+/// step (about 0.34 % of the growth factor) can cancel out and go unseen.
+inline constexpr int kScanSteps = 4096;
+
+/// A part of the range, as growth factors, where the present value could be evaluated.
+struct GrowthFactorInterval {
+    double low = 0;
+    double high = 0;
+    bool operator==(const GrowthFactorInterval&) const = default;
+};
+
+/// What FindAllRates found.
+struct AllRates {
+    /// Each growth factor at which the present value changes sign, lowest first, refined
+    /// by bisection until the bracket is two neighbouring doubles (or one of them gives
+    /// exactly zero); the one of the two with the smaller present value in magnitude.
+    std::vector<double> growth_factors;
+    /// How many times the amounts change sign, the complete rows ordered by time and the
+    /// amounts at one time added together; zero sums do not count.
+    int sign_changes = 0;
+    /// The parts of the scan where the present value could be evaluated, lowest first;
+    /// one part spanning the whole range when nothing overflowed.
+    std::vector<GrowthFactorInterval> searched;
+    /// True when `searched` is the whole range.
+    bool whole_range = false;
+};
+
+/// Every rate of return in the range: the present value (PresentValue, the code of pv
+/// and rr) is evaluated at kScanSteps + 1 growth factors spread evenly in their
+/// logarithm, from just above kLowestGrowthFactor to kHighestGrowthFactor, and each
+/// change of sign between neighbouring points that could both be evaluated is narrowed
+/// by bisection. A point where the evaluation faults (an overflow near -100 % or for
+/// huge times) is left out, and no sign change is claimed across it.
+/// A bracketing search finds only where the present value changes sign: a rate at which
+/// it touches zero without crossing (a double root) is not found, nor two rates within
+/// one scan step of each other.
+/// A bad cell: the message pv shows for it (from PresentValue) and nothing; a fault that
+/// pv would report before reaching the bad cell is thrown as pv throws it.
+///   rows (0, -100), (1, 230), (2, -132) -> growth factors 1.1 and 1.2, 2 sign changes
+///   rows (0, -100), (1, 220), (2, -121) -> none (touches zero at 1.1), 2 sign changes
+std::optional<AllRates> FindAllRates(const table::CellTable& table,
+                                     const numtext::TFormatSettings& fs,
+                                     const table::ShowMessageFn& show_message);
+
+/// The rates command: FindAllRates written as lines, each by the text formatting:
+///   "The amounts never change sign" | "The amounts change sign once" |
+///   "The amounts change sign %d times: several rates of return may exist"
+///   then, when part of the range could not be evaluated,
+///   "The present value can be evaluated only from %.2f %% to %.2f %%" (", and from ..."
+///   for each further part), or "The present value cannot be evaluated from %.2f %% to
+///   %.2f %%" when no point could be,
+///   then "Rate of return is %.2f %%" for each rate, lowest first, or
+///   "No rate of return from %.2f %% to %.2f %%" over the range (or "in the part
+///   searched").
+/// A bad cell: its message and no line.
+void AllRatesCommand(const table::CellTable& table, const numtext::TFormatSettings& fs,
+                     const table::ShowMessageFn& show_message,
+                     const std::function<void(std::u16string_view)>& add_line);
+
+}  // namespace korveline::calc
