@@ -178,6 +178,9 @@ void AgreementTest::sameResults() {
                     break;
                 case K::kLoadStandardInput:
                     QFAIL("the scripts read no standard input");
+                case K::kRates:
+                case K::kPlot:
+                    QFAIL("the window has no rates or plot command");
             }
         }
         const QString memo = form.Memo1->toPlainText();
