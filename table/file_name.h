@@ -25,9 +25,9 @@ std::u16string FileNameFromBytes(std::string_view bytes);
 
 /// The bytes of the name `name`; nothing when it holds a lone surrogate outside
 /// U+DC80..U+DCFF, which no file name gives.
-///   FileNameToBytes(u"caf\xDCE9.tsv")  -> "caf\xE9.tsv"
-///   FileNameToBytes(u"\U0001F600")     -> "\xF0\x9F\x98\x80"
-///   FileNameToBytes(u"a\xD800")        -> nothing
+///   FileNameToBytes(u"caf\xDCE9.tsv")   -> "caf\xE9.tsv"
+///   FileNameToBytes(u"\xD83D\xDE00")    -> "\xF0\x9F\x98\x80"  (U+1F600, a surrogate pair)
+///   FileNameToBytes(u"a\xD800")         -> nothing
 std::optional<std::string> FileNameToBytes(std::u16string_view name);
 
 /// The name for a message, in UTF-8: each byte that is not UTF-8 (and any other lone

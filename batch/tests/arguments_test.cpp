@@ -1,5 +1,8 @@
 #include "batch/arguments.h"
 
+#include <cstddef>
+#include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +11,8 @@
 
 #include "batch/command_list.h"
 #include "batch/escape.h"
+#include "batch/file_argument.h"
+#include "numtext/testing/header_examples.h"
 #include "table/cell_table.h"
 
 namespace korveline::batch {
@@ -156,6 +161,56 @@ TEST(CommandList, EveryEntryIsFoundByItsName) {
     for (const std::string_view word : {"PV", "", "clear", "--help", "tables"}) {
         EXPECT_EQ(FindCommand(word), nullptr) << word;
     }
+}
+
+// The examples of command_list.h, read from the header: nullptr, or "the entry of K",
+// the entry of the command list named by the argument whose kind is K.
+TEST(CommandList, CommentExamples) {
+    using numtext::testing::Bytes;
+    using numtext::testing::HeaderExample;
+    numtext::testing::CheckHeaderExamples(
+        "batch/command_list.h",
+        {{"FindCommand",
+          {1, [](const HeaderExample& e) {
+               static constexpr std::string_view kKinds[] = {
+                   "kLoad",         "kLoadStandardInput",
+                   "kSave",         "kPresentValue",
+                   "kRateOfReturn", "kClearMemo",
+                   "kClearTable",   "kSelect",
+                   "kCount",        "kRepeat",
+                   "kCell",         "kTable",
+                   "kRates",        "kPlot",
+               };
+               static_assert(std::size(kKinds) == static_cast<std::size_t>(CommandKind::kPlot) + 1);
+               const std::string name = Bytes(e.args[0]);
+               const CommandInfo* found = FindCommand(name);
+               if (e.result == "nullptr") {
+                   EXPECT_EQ(found, nullptr);
+                   return;
+               }
+               constexpr std::string_view kEntryOf = "the entry of ";
+               ASSERT_EQ(e.result.substr(0, kEntryOf.size()), kEntryOf);
+               const std::string_view kind = std::string_view(e.result).substr(kEntryOf.size());
+               ASSERT_NE(found, nullptr);
+               ASSERT_LT(static_cast<std::size_t>(found->kind), std::size(kKinds));
+               EXPECT_EQ(kKinds[static_cast<std::size_t>(found->kind)], kind);
+               EXPECT_EQ(found->name, name);
+               const std::span<const CommandInfo> list = CommandList();
+               EXPECT_TRUE(found >= list.data() && found < list.data() + list.size());
+           }}}});
+}
+
+// The examples of file_argument.h, read from the header.
+TEST(FileArgument, CommentExamples) {
+    using numtext::testing::Bytes;
+    using numtext::testing::HeaderExample;
+    using numtext::testing::Units;
+    numtext::testing::CheckHeaderExamples(
+        "batch/file_argument.h",
+        {{"FileNameFromArgument", {1, [](const HeaderExample& e) {
+                                       EXPECT_EQ(FileNameFromArgument(Bytes(e.args[0])),
+                                                 Units(e.result));
+                                   }}}});
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,6 +22,7 @@
 #include "batch/plot_module.h"
 #include "batch/testing/run_program.h"
 #include "numtext/testing/example_settings.h"
+#include "numtext/testing/header_examples.h"
 #include "table/memory_table.h"
 
 namespace korveline::batch::testing {
@@ -303,6 +307,28 @@ TEST(PlotFormatOf, ChoosesByTheEnding) {
     for (const Case& c : cases) {
         EXPECT_EQ(PlotFormatOf(c.name), c.format) << c.name;
     }
+}
+
+// The examples of plot.h, read from the header: a format's name, or nothing.
+TEST(PlotFormatOf, CommentExamples) {
+    using numtext::testing::Bytes;
+    using numtext::testing::HeaderExample;
+    numtext::testing::CheckHeaderExamples(
+        "batch/plot.h",
+        {{"PlotFormatOf", {1, [](const HeaderExample& e) {
+                               static constexpr std::string_view kFormats[] = {
+                                   "kKorvelinePlotSvg", "kKorvelinePlotPng", "kKorvelinePlotPdf"};
+                               const std::optional<KorvelinePlotFormat> format =
+                                   PlotFormatOf(Bytes(e.args[0]));
+                               if (e.result == "nothing") {
+                                   EXPECT_EQ(format, std::nullopt);
+                                   return;
+                               }
+                               ASSERT_TRUE(format.has_value());
+                               ASSERT_GE(*format, 0);
+                               ASSERT_LT(static_cast<std::size_t>(*format), std::size(kFormats));
+                               EXPECT_EQ(kFormats[*format], e.result);
+                           }}}});
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include <locale.h>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
+
+#include "numtext/testing/header_examples.h"
 
 namespace korveline::numtext {
 namespace {
@@ -117,7 +120,7 @@ TEST(FormatSettings, CurrencyFormat) {
         {CHAR_MAX, 1, 0}, {0, CHAR_MAX, 0}, {CHAR_MAX, CHAR_MAX, 0},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.cs_precedes << ", " << c.sep_by_space);
+        SCOPED_TRACE(::testing::Message() << c.cs_precedes << ", " << c.sep_by_space);
         LocaleItems items = GermanItems();
         items.p_cs_precedes = c.cs_precedes;
         items.p_sep_by_space = c.sep_by_space;
@@ -149,7 +152,7 @@ TEST(FormatSettings, NegCurrFormatTable) {
                                           {0, 1, 3}, {1, 2, 2}, {0, 2, 3}};
     for (const Row& row : kRows) {
         for (const Column& column : kColumns) {
-            SCOPED_TRACE(testing::Message()
+            SCOPED_TRACE(::testing::Message()
                          << "sign " << row.sign_posn << ", precedes " << column.cs_precedes
                          << ", space " << column.sep_by_space);
             LocaleItems items = GermanItems();
@@ -173,7 +176,7 @@ TEST(FormatSettings, NegCurrFormatUnknownItems) {
         {CHAR_MAX, 1, 1}, {0, CHAR_MAX, 1}, {0, 1, CHAR_MAX}, {0, 1, 5}, {0, 3, 1}, {-1, 1, 1},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << c.cs_precedes << ", " << c.sep_by_space << ", " << c.sign_posn);
         LocaleItems items = GermanItems();
         items.n_cs_precedes = c.cs_precedes;
@@ -293,9 +296,57 @@ TEST(FormatSettings, LocaleTextToUtf8) {
         {"", "KOI8-R", ""},
     };
     for (const Case& c : kCases) {
-        SCOPED_TRACE(testing::Message() << c.codeset << " " << testing::PrintToString(c.text));
+        SCOPED_TRACE(::testing::Message() << c.codeset << " " << ::testing::PrintToString(c.text));
         EXPECT_EQ(LocaleTextToUtf8(c.text, c.codeset), c.utf8);
     }
+}
+
+// The examples of format_settings.h, read from the header. "en_US items" are the items
+// the installed locale en_US.UTF-8 gives; the result lists the currency symbol and the
+// fields it names.
+TEST(FormatSettings, CommentExamples) {
+    using testing::Bytes;
+    using testing::HeaderExample;
+    using testing::Units;
+    using testing::Value;
+    testing::CheckHeaderExamples(
+        "numtext/format_settings.h",
+        {{"SettingsFromItems",
+          {1,
+           [](const HeaderExample& e) {
+               constexpr std::string_view kItems = " items";
+               const std::string_view arg = e.args[0];
+               ASSERT_GT(arg.size(), kItems.size());
+               ASSERT_EQ(arg.substr(arg.size() - kItems.size()), kItems);
+               const std::string name =
+                   std::string(arg.substr(0, arg.size() - kItems.size())) + ".UTF-8";
+               const locale_t locale = newlocale(LC_ALL_MASK, name.c_str(), locale_t{});
+               ASSERT_NE(locale, locale_t{}) << "locale " << name << " is not installed";
+               uselocale(locale);
+               const LocaleItems items = CurrentLocaleItems();
+               uselocale(LC_GLOBAL_LOCALE);
+               freelocale(locale);
+               const TFormatSettings fs = SettingsFromItems(items);
+               ASSERT_EQ(e.fields.size(), 4U);
+               EXPECT_EQ(fs.CurrencyString, Units(e.fields[0]));
+               constexpr std::string_view kFormat = "CurrencyFormat ";
+               constexpr std::string_view kNeg = "NegCurrFormat ";
+               constexpr std::string_view kDecimals = " decimals";
+               ASSERT_EQ(e.fields[1].substr(0, kFormat.size()), kFormat);
+               EXPECT_EQ(fs.CurrencyFormat, Value(e.fields[1].substr(kFormat.size())));
+               ASSERT_EQ(e.fields[2].substr(0, kNeg.size()), kNeg);
+               EXPECT_EQ(fs.NegCurrFormat, Value(e.fields[2].substr(kNeg.size())));
+               const std::string& decimals = e.fields[3];
+               ASSERT_GT(decimals.size(), kDecimals.size());
+               ASSERT_EQ(decimals.substr(decimals.size() - kDecimals.size()), kDecimals);
+               EXPECT_EQ(fs.CurrencyDecimals,
+                         Value(decimals.substr(0, decimals.size() - kDecimals.size())));
+           }}},
+         {"LocaleTextToUtf8", {2, [](const HeaderExample& e) {
+                                   EXPECT_EQ(
+                                       LocaleTextToUtf8(Bytes(e.args[0]), Bytes(e.args[1]).c_str()),
+                                       Bytes(e.result));
+                               }}}});
 }
 
 TEST(FormatSettings, ReadUserSettingsFallsBackToC) {

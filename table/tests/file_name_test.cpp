@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "numtext/testing/header_examples.h"
 #include "table/cash_flow_file.h"
 #include "table/file_error.h"
 #include "table/memory_table.h"
@@ -90,6 +91,42 @@ TEST(FileName, FoldersOfPaths) {
         EXPECT_EQ(FolderPrefix(c.path), c.prefix);
         EXPECT_EQ(FolderOf(c.path), c.folder);
     }
+}
+
+// The examples of file_name.h, read from the header.
+TEST(FileName, CommentExamples) {
+    using numtext::testing::Bytes;
+    using numtext::testing::HeaderExample;
+    using numtext::testing::Units;
+    numtext::testing::CheckHeaderExamples(
+        "table/file_name.h", {{"FileNameFromBytes",
+                               {1,
+                                [](const HeaderExample& e) {
+                                    EXPECT_EQ(FileNameFromBytes(Bytes(e.args[0])), Units(e.result));
+                                }}},
+                              {"FileNameToBytes",
+                               {1,
+                                [](const HeaderExample& e) {
+                                    std::optional<std::string> expected;
+                                    if (e.result != "nothing") {
+                                        expected = Bytes(e.result);
+                                    }
+                                    EXPECT_EQ(FileNameToBytes(Units(e.args[0])), expected);
+                                }}},
+                              {"DisplayFileName",
+                               {1,
+                                [](const HeaderExample& e) {
+                                    EXPECT_EQ(DisplayFileName(Units(e.args[0])), Bytes(e.result));
+                                }}},
+                              {"FolderPrefix",
+                               {1,
+                                [](const HeaderExample& e) {
+                                    EXPECT_EQ(FolderPrefix(Bytes(e.args[0])), Bytes(e.result));
+                                }}},
+                              {"FolderOf", {1, [](const HeaderExample& e) {
+                                                EXPECT_EQ(FolderOf(Bytes(e.args[0])),
+                                                          Bytes(e.result));
+                                            }}}});
 }
 
 // Save writes exactly the bytes a name was read from, and Load reads them back; the

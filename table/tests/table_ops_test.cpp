@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "numtext/testing/header_examples.h"
 #include "table/memory_table.h"
 #include "test_support.h"
 
@@ -12,7 +13,6 @@ namespace korveline::table {
 namespace {
 
 using namespace std::literals;
-using testing::ReadBytes;
 
 TEST(MemoryTable, StartsWithEmptyCellsAndRowZeroSelected) {
     const MemoryTable table;
@@ -85,29 +85,31 @@ TEST(MemoryTable, SetSelectedStaysWithinTheRows) {
     }
 }
 
-// The examples in table_ops.h, line for line: each line must stay in the header.
-TEST(CleanCell, CommentExamples) {
-    struct Case {
-        std::string_view comment;
-        std::u16string_view text;
-        std::u16string_view clean;
-    };
-
-    static constexpr Case kCases[] = {
-        {R"(///   CleanCell(u"\0"sv)      -> "")", u"\0"sv, u""sv},
-        {R"(///   CleanCell(u"\0\0"sv)    -> "\0")", u"\0\0"sv, u"\0"sv},
-        {R"(///   CleanCell(u"\0" u"12"sv) -> "12")", u"\00012"sv, u"12"sv},
-        {R"(///   CleanCell(u" 12")       -> " 12")", u" 12"sv, u" 12"sv},
-    };
-    const std::optional<std::string> header =
-        ReadBytes(std::string(KORVELINE_TABLE_SOURCE_DIR) + "/table_ops.h");
-    ASSERT_TRUE(header.has_value());
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.comment);
-        EXPECT_NE(header->find(std::string(c.comment) + "\n"), std::string::npos);
-        EXPECT_EQ(CleanCell(c.text), c.clean);
-        EXPECT_EQ(CleanCellView(c.text), c.clean);
-    }
+// The examples of table_ops.h, read from the header: CleanCell and CleanCellView give
+// the result, and IsCompleteRow gives it for the texts and for a row that holds them.
+TEST(TableOps, CommentExamples) {
+    using numtext::testing::HeaderExample;
+    using numtext::testing::Units;
+    numtext::testing::CheckHeaderExamples(
+        "table/table_ops.h",
+        {{"CleanCell",
+          {1,
+           [](const HeaderExample& e) {
+               const std::u16string text = Units(e.args[0]);
+               EXPECT_EQ(CleanCell(text), Units(e.result));
+               EXPECT_EQ(CleanCellView(text), Units(e.result));
+           }}},
+         {"IsCompleteRow", {2, [](const HeaderExample& e) {
+                                ASSERT_TRUE(e.result == "true" || e.result == "false");
+                                const bool complete = e.result == "true";
+                                const std::u16string time = Units(e.args[0]);
+                                const std::u16string amount = Units(e.args[1]);
+                                EXPECT_EQ(IsCompleteRow(time, amount), complete);
+                                MemoryTable table;
+                                table.SetCell(kColTime, 12, time);
+                                table.SetCell(kColAmount, 12, amount);
+                                EXPECT_EQ(IsCompleteRow(table, 12), complete);
+                            }}}});
 }
 
 TEST(CleanCell, RemovesOnlyOneLeadingNul) {
@@ -119,7 +121,8 @@ TEST(CleanCell, RemovesOnlyOneLeadingNul) {
     static constexpr Case kCases[] = {
         {u""sv, u""sv},         {u"12"sv, u"12"sv},     {u"1\0002"sv, u"1\0002"sv},
         {u"12\0"sv, u"12\0"sv}, {u"\0 12"sv, u" 12"sv}, {u"\0\0\0"sv, u"\0\0"sv},
-        {u"\t\0"sv, u"\t\0"sv}, {u"\0\t"sv, u"\t"sv},
+        {u"\t\0"sv, u"\t\0"sv}, {u"\0\t"sv, u"\t"sv},   {u"\0"sv, u""sv},
+        {u"\0\0"sv, u"\0"sv},   {u"\00012"sv, u"12"sv}, {u" 12"sv, u" 12"sv},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.text.size());
