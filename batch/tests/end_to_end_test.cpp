@@ -257,21 +257,6 @@ TEST_F(BatchRun, PresentValueLinesFollowTheLocale) {
             .Args({"cell", "0", "amount", "1234567,5", "pv"})
             .Lines({{0, "at 0 % PV is 1\u202F234\u202F567,50 €"}})
             .LineCount(31),
-        Case("a locale in ISO-8859-15, written in UTF-8")
-            .Locale("de_DE@euro")
-            .Args({"cell", "0", "amount", "-1000", "cell", "1", "amount", "2100,5", "pv"})
-            .Lines({{0, "at 0 % PV is 1.100,50 €"}})
-            .LineCount(31),
-        Case("a locale in KOI8-R, written in UTF-8")
-            .Locale("ru_RU.KOI8-R")
-            .Args({"cell", "0", "amount", "-1000", "cell", "1", "amount", "2100,5", "pv"})
-            .Lines({{0, "at 0 % PV is 1\u00A0100,50 \u0440\u0443\u0431"}})
-            .LineCount(31),
-        Case("a locale in EUC-JP, written in UTF-8")
-            .Locale("ja_JP.eucJP")
-            .Args({"cell", "0", "amount", "-1000", "cell", "1", "amount", "2100.5", "pv"})
-            .Lines({{0, "at 0 % PV is \uFFE51,101"}})
-            .LineCount(31),
         Case("no complete rows")
             .Args({"pv"})
             .Lines({{0, "at 0 % PV is $0.00"}, {30, "at 30 % PV is $0.00"}})
@@ -283,23 +268,51 @@ TEST_F(BatchRun, PresentValueLinesFollowTheLocale) {
     });
 }
 
+// A locale whose codeset is not UTF-8: the flows -1000 and 2100.5 written its way, and
+// the first line printed in UTF-8 all the same.
+TEST_F(BatchRun, PresentValueOfALegacyCodesetLocaleIsUtf8) {
+    struct Legacy {
+        const char* codeset;
+        const char* locale;
+        const char* amount;
+        const char* first_line;
+    };
+
+    static constexpr Legacy kLocales[] = {
+        {"ISO-8859-15", "de_DE@euro", "2100,5", "at 0 % PV is 1.100,50 €"},
+        {"KOI8-R", "ru_RU.KOI8-R", "2100,5", "at 0 % PV is 1\u00A0100,50 \u0440\u0443\u0431"},
+        {"EUC-JP", "ja_JP.eucJP", "2100.5", "at 0 % PV is \uFFE51,101"},
+    };
+    std::vector<Case> cases;
+    for (const Legacy& legacy : kLocales) {
+        cases.push_back(
+            Case(std::string("a locale in ") + legacy.codeset + ", written in UTF-8")
+                .Locale(legacy.locale)
+                .Args({"cell", "0", "amount", "-1000", "cell", "1", "amount", legacy.amount, "pv"})
+                .Lines({{0, legacy.first_line}})
+                .LineCount(31));
+    }
+    Check(cases);
+}
+
 TEST_F(BatchRun, RateOfReturnLinesFollowTheLocale) {
+    struct TenPerCent {
+        const char* locale;
+        const char* rate;  // as the locale writes it
+    };
+
+    static constexpr TenPerCent kTenPerCent[] = {
+        {kUs, "10.00"}, {kC, "10.00"}, {kDe, "10,00"}, {kFr, "10,00"}};
+    std::vector<Case> cases;
+    for (const TenPerCent& ten : kTenPerCent) {
+        cases.push_back(
+            Case("ten per cent")
+                .Locale(ten.locale)
+                .Args(With(kTenPercent, {"rr"}))
+                .Out(std::string("Rate of return is ") + ten.rate + " % after 1 iterations\n"));
+    }
+    Check(cases);
     Check({
-        Case("ten per cent")
-            .Args(With(kTenPercent, {"rr"}))
-            .Out("Rate of return is 10.00 % after 1 iterations\n"),
-        Case("ten per cent")
-            .Locale(kC)
-            .Args(With(kTenPercent, {"rr"}))
-            .Out("Rate of return is 10.00 % after 1 iterations\n"),
-        Case("ten per cent")
-            .Locale(kDe)
-            .Args(With(kTenPercent, {"rr"}))
-            .Out("Rate of return is 10,00 % after 1 iterations\n"),
-        Case("ten per cent")
-            .Locale(kFr)
-            .Args(With(kTenPercent, {"rr"}))
-            .Out("Rate of return is 10,00 % after 1 iterations\n"),
         Case("half a period, decimal comma in the cell")
             .Locale(kDe)
             .Args({"cell", "0", "amount", "-100", "cell", "1", "time", "0,5", "cell", "1", "amount",
