@@ -66,6 +66,9 @@ struct Case {
 
     Case& Status(int value) { return Set(status, value); }
 
+    // The run stops with status 1 and `message` on standard error, printing nothing.
+    Case& Fails(std::string message) { return Out("").Err(std::move(message)).Status(1); }
+
     Case& After(std::vector<File> value) { return Set(files_after, std::move(value)); }
 
     std::string name;
@@ -335,32 +338,22 @@ TEST_F(BatchRun, EachMessageGoesToStandardErrorAsOneLine) {
     Check({
         Case("bad time")
             .Args({"cell", "2", "time", "abc", "cell", "2", "amount", "5", "pv"})
-            .Out("")
-            .Err("time value abc in row 2 is no good.\n")
-            .Status(1),
+            .Fails("time value abc in row 2 is no good.\n"),
         Case("bad amount, shown once by rate of return")
             .Args({"cell", "0", "amount", "x", "rr"})
-            .Out("")
-            .Err("amount x in row 0 is no good.\n")
-            .Status(1),
+            .Fails("amount x in row 0 is no good.\n"),
         Case("a decimal point is no number under a comma locale")
             .Locale(kDe)
             .Args({"cell", "0", "amount", "1.5", "pv"})
-            .Out("")
-            .Err("amount 1.5 in row 0 is no good.\n")
-            .Status(1),
+            .Fails("amount 1.5 in row 0 is no good.\n"),
         Case("raw cell quoted with its NUL")
             .Args({"cell", "3", "time", R"(\0)", "cell", "3", "amount", "5", "pv"})
-            .Out("")
-            .Err(R"(time value \0 in row 3 is no good.)"
-                 "\n")
-            .Status(1),
+            .Fails(R"(time value \0 in row 3 is no good.)"
+                   "\n"),
         Case("control characters escaped in the message")
             .Args({"cell", "0", "time", R"(a\tb\u0001\\)", "cell", "0", "amount", "1", "rr"})
-            .Out("")
-            .Err(R"(time value a\tb\u0001\\ in row 0 is no good.)"
-                 "\n")
-            .Status(1),
+            .Fails(R"(time value a\tb\u0001\\ in row 0 is no good.)"
+                   "\n"),
         Case("the run goes on after a message")
             .Args({"cell", "0", "amount", "x", "pv", "cell", "0", "amount", "1", "rr"})
             .Merged()
@@ -375,34 +368,20 @@ TEST_F(BatchRun, EachMessageGoesToStandardErrorAsOneLine) {
         Case("invalid operation, no line")
             .Args({"cell", "0", "amount", "-100", "cell", "1", "time", "0.5", "cell", "1", "amount",
                    "10", "rr"})
-            .Out("")
-            .Err("Invalid floating point operation.\n")
-            .Status(1),
+            .Fails("Invalid floating point operation.\n"),
         Case("file not found")
             .Args({"load", "{dir}/missing.tsv"})
-            .Out("")
-            .Err("The specified file was not found.\n")
-            .Status(1),
+            .Fails("The specified file was not found.\n"),
         Case("missing folder")
             .Args({"load", "{dir}/no/such.tsv"})
-            .Out("")
-            .Err("Invalid file name - {dir}/no/such.tsv.\n")
-            .Status(1),
+            .Fails("Invalid file name - {dir}/no/such.tsv.\n"),
         Case("save into a missing folder")
             .Args(With(kTenPercent, {"save", "{dir}/no/out.tsv"}))
-            .Out("")
-            .Err("Invalid file name - {dir}/no/out.tsv.\n")
-            .Status(1),
+            .Fails("Invalid file name - {dir}/no/out.tsv.\n"),
         Case("empty name: its message ends in a blank, no full stop")
             .Args({"load", ""})
-            .Out("")
-            .Err("Invalid file name - \n")
-            .Status(1),
-        Case("a folder is no file")
-            .Args({"load", "{dir}"})
-            .Out("")
-            .Err("File access denied.\n")
-            .Status(1),
+            .Fails("Invalid file name - \n"),
+        Case("a folder is no file").Args({"load", "{dir}"}).Fails("File access denied.\n"),
         Case("lines left out of a load")
             .Args({"load", "-", "table"})
             .Input(std::string(101 * 2, '\n'))
@@ -414,18 +393,15 @@ TEST_F(BatchRun, EachMessageGoesToStandardErrorAsOneLine) {
         Case("a refused save leaves the file as it was")
             .Args({"cell", "5", "amount", R"(1\r\n2)", "save", "{dir}/keep.tsv"})
             .Before({{"{dir}/keep.tsv", "kept"}})
-            .Out("")
-            .Err("Cannot save: the amount in row 5 holds a carriage return, which the file cannot "
-                 "keep. Nothing was written.\n")
-            .Status(1)
+            .Fails(
+                "Cannot save: the amount in row 5 holds a carriage return, which the file cannot "
+                "keep. Nothing was written.\n")
             .After({{"{dir}/keep.tsv", "kept"}}),
         Case("one line for each message")
             .Args({"load", "{dir}/missing.tsv", "cell", "0", "amount", "x", "pv", "pv"})
-            .Out("")
-            .Err("The specified file was not found.\n"
-                 "amount x in row 0 is no good.\n"
-                 "amount x in row 0 is no good.\n")
-            .Status(1),
+            .Fails("The specified file was not found.\n"
+                   "amount x in row 0 is no good.\n"
+                   "amount x in row 0 is no good.\n"),
     });
 }
 
@@ -495,10 +471,8 @@ TEST_F(BatchRun, LoadAndSaveRoundTrip) {
                     {"{dir}/caf\xEF\xBF\xBD.tsv", std::nullopt}}),
         Case("a name that is not UTF-8 shows readably in a message")
             .Args({"load", "{dir}/none/caf\xE9.tsv", "save", "{dir}/none/caf\xE9.tsv"})
-            .Out("")
-            .Err("Invalid file name - {dir}/none/caf\xEF\xBF\xBD.tsv.\n"
-                 "Invalid file name - {dir}/none/caf\xEF\xBF\xBD.tsv.\n")
-            .Status(1),
+            .Fails("Invalid file name - {dir}/none/caf\xEF\xBF\xBD.tsv.\n"
+                   "Invalid file name - {dir}/none/caf\xEF\xBF\xBD.tsv.\n"),
     });
 }
 
