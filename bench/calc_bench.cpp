@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/flow_table.h"
 #include "calc/commands.h"
 #include "calc/present_value.h"
 #include "calc/secant.h"
@@ -29,22 +30,12 @@ using korveline::table::kColAmount;
 using korveline::table::kColTime;
 using korveline::table::MemoryTable;
 
-std::u16string Ascii(const std::string& text) {
-    return std::u16string(text.begin(), text.end());
-}
-
 // 100 complete rows: an outlay at time 0, then returns with cents at times 1 to 99 (or
 // 0.5 to 99.5).
 MemoryTable FlowTable(bool fractional_times) {
-    MemoryTable table;
-    for (int row = 0; row < MemoryTable::kRows; ++row) {
-        const std::string time =
-            fractional_times ? std::to_string(row) + ".5" : std::to_string(row);
-        const std::string amount = row == 0 ? "-25000" : std::to_string(1000 + row * 37) + ".25";
-        table.SetCell(kColTime, row, Ascii(time));
-        table.SetCell(kColAmount, row, Ascii(amount));
-    }
-    return table;
+    korveline::bench::FlowTableShape shape;
+    shape.fractional_times = fractional_times;
+    return korveline::bench::FlowTable(shape);
 }
 
 // The worst case of the rate of return search: the flows -100 at 0 and 10 at 1, spread

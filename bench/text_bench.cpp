@@ -1,4 +1,6 @@
 // Number texts of typical amounts and times: what the present value table and Repeat write.
+#include <string>
+
 #include <benchmark/benchmark.h>
 
 #include "numtext/format_settings.h"
@@ -12,13 +14,20 @@ using korveline::numtext::TFormatSettings;
 using korveline::numtext::testing::EnUsSettings;
 
 // Values reach the texts as doubles widened to long double, as in the program.
-void BM_MoneyText(benchmark::State& state, double value) {
+using TextFunction = std::u16string (*)(long double, const TFormatSettings&);
+
+template <TextFunction text>
+void MeasureText(benchmark::State& state, double value) {
     const TFormatSettings fs = EnUsSettings();
     long double x = value;
     for (auto _ : state) {
         benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(korveline::numtext::MoneyText(x, fs));
+        benchmark::DoNotOptimize(text(x, fs));
     }
+}
+
+void BM_MoneyText(benchmark::State& state, double value) {
+    MeasureText<korveline::numtext::MoneyText>(state, value);
 }
 
 BENCHMARK_CAPTURE(BM_MoneyText, amount, -1234.56);
@@ -26,12 +35,7 @@ BENCHMARK_CAPTURE(BM_MoneyText, rate, 8.91089108910891);
 BENCHMARK_CAPTURE(BM_MoneyText, large, 123456789.125);
 
 void BM_GeneralText(benchmark::State& state, double value) {
-    const TFormatSettings fs = EnUsSettings();
-    long double x = value;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(x);
-        benchmark::DoNotOptimize(korveline::numtext::GeneralText(x, fs));
-    }
+    MeasureText<korveline::numtext::GeneralText>(state, value);
 }
 
 BENCHMARK_CAPTURE(BM_GeneralText, seven, 7.0);

@@ -199,22 +199,14 @@ void BM_RepaintHugeCells(benchmark::State& state) {
 
 // Repetitions for the medians, interleaved at random (see main) so that a change in the
 // machine's load during the run falls on both windows alike.
-BENCHMARK(BM_BareWindowStart)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_Form1Start)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RepaintSmallCells)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_RepaintHugeCells)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(15)
-    ->ReportAggregatesOnly(true);
+void MedianOfRepetitions(benchmark::internal::Benchmark* bench) {
+    bench->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly(true);
+}
+
+BENCHMARK(BM_BareWindowStart)->Apply(MedianOfRepetitions);
+BENCHMARK(BM_Form1Start)->Apply(MedianOfRepetitions);
+BENCHMARK(BM_RepaintSmallCells)->Apply(MedianOfRepetitions);
+BENCHMARK(BM_RepaintHugeCells)->Apply(MedianOfRepetitions);
 
 // Prints the ratio of the medians and the difference in heap after the usual table.
 class SummaryReporter final : public benchmark::ConsoleReporter {

@@ -168,6 +168,8 @@ private:
     // The caret's rectangle at the end of the log, in its viewport's coordinates.
     QRect LastLineRect() const;
     void SelectBlock(int from_row, int from_col, int to_row, int to_col) const;
+    // The grid, with the cell at `row`, `col` current and the keyboard focus.
+    korveline::app::StringGrid* FocusCell(int row, int col) const;
 
     std::unique_ptr<TForm1> form_;
     QStringList messages_;
@@ -287,6 +289,13 @@ bool Form1Test::EditorOpen() const {
 bool Form1Test::MakeActive() const {
     form_->activateWindow();
     return QTest::qWaitForWindowActive(form_.get());
+}
+
+korveline::app::StringGrid* Form1Test::FocusCell(int row, int col) const {
+    auto* grid = form_->StringGrid1;
+    grid->setCurrentCell(row, col);
+    grid->setFocus();
+    return grid;
 }
 
 bool Form1Test::InWindow(const QWidget* widget, const QRect& rect) const {
@@ -831,9 +840,7 @@ void Form1Test::faultLeavesWindowUsable() {
 
 void Form1Test::commandSeesOpenEditor() {
     Fill({"1|1|110"});
-    auto* grid = form_->StringGrid1;
-    grid->setCurrentCell(0, 1);
-    grid->setFocus();
+    auto* grid = FocusCell(0, 1);
     QTest::keyClick(grid, Qt::Key_0);  // typing into the grid opens the cell's editor
     QLineEdit* editor = OpenEditor();
     QVERIFY(editor != nullptr);
@@ -856,9 +863,7 @@ void Form1Test::commandSeesOpenEditor() {
 }
 
 void Form1Test::commandRewritesOpenEditor() {
-    auto* grid = form_->StringGrid1;
-    grid->setCurrentCell(0, 0);
-    grid->setFocus();
+    auto* grid = FocusCell(0, 0);
     QTest::keyClick(grid, Qt::Key_7);
     QLineEdit* editor = OpenEditor();
     QVERIFY(editor != nullptr);
@@ -998,9 +1003,7 @@ void Form1Test::arrowKeysMoveBetweenCells() {
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
     QVERIFY(MakeActive());
-    auto* grid = form_->StringGrid1;
-    grid->setCurrentCell(from.y(), from.x());
-    grid->setFocus();
+    auto* grid = FocusCell(from.y(), from.x());
     QTest::keyClick(grid, Qt::Key(key));
     QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), to);
     QCOMPARE(QApplication::focusWidget(), grid);
@@ -1078,8 +1081,7 @@ void Form1Test::longCellSurvivesEditor() {
     }
     auto* grid = form_->StringGrid1;
     grid->SetCells(1, 4, FromQString(text));
-    grid->setCurrentCell(4, 1);
-    grid->setFocus();
+    FocusCell(4, 1);
     QSignalSpy writes(grid->model(), &QAbstractItemModel::dataChanged);
     QTest::keyClick(grid, Qt::Key_F2);
     QLineEdit* editor = OpenEditor();
@@ -1111,8 +1113,7 @@ void Form1Test::hugeCellIsNotEditedInPlace() {
     const QString text(korveline::app::StringGrid::kMaxEditedUnits + 1, QLatin1Char('8'));
     auto* grid = form_->StringGrid1;
     grid->SetCells(1, 3, FromQString(text));
-    grid->setCurrentCell(3, 1);
-    grid->setFocus();
+    FocusCell(3, 1);
     const QPoint centre = grid->visualRect(grid->model()->index(3, 1)).center();
     if (how == QLatin1String("F2")) {
         QTest::keyClick(grid, Qt::Key_F2);
@@ -1183,9 +1184,7 @@ void Form1Test::pasteBlock() {
     QFETCH(QStringList, written);
     QFETCH(QString, message);
     QVERIFY(MakeActive());
-    auto* grid = form_->StringGrid1;
-    grid->setCurrentCell(at.y(), at.x());
-    grid->setFocus();
+    auto* grid = FocusCell(at.y(), at.x());
     QGuiApplication::clipboard()->setText(clipboard);
     QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
     QVERIFY(!EditorOpen());

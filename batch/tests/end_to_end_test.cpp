@@ -66,6 +66,9 @@ struct Case {
 
     Case& Status(int value) { return Set(status, value); }
 
+    // The run stops with status 1 and `message` on standard error, printing nothing.
+    Case& Fails(std::string message) { return Out("").Err(std::move(message)).Status(1); }
+
     Case& After(std::vector<File> value) { return Set(files_after, std::move(value)); }
 
     std::string name;
@@ -257,21 +260,6 @@ TEST_F(BatchRun, PresentValueLinesFollowTheLocale) {
             .Args({"cell", "0", "amount", "1234567,5", "pv"})
             .Lines({{0, "at 0 % PV is 1\u202F234\u202F567,50 €"}})
             .LineCount(31),
-        Case("a locale in ISO-8859-15, written in UTF-8")
-            .Locale("de_DE@euro")
-            .Args({"cell", "0", "amount", "-1000", "cell", "1", "amount", "2100,5", "pv"})
-            .Lines({{0, "at 0 % PV is 1.100,50 €"}})
-            .LineCount(31),
-        Case("a locale in KOI8-R, written in UTF-8")
-            .Locale("ru_RU.KOI8-R")
-            .Args({"cell", "0", "amount", "-1000", "cell", "1", "amount", "2100,5", "pv"})
-            .Lines({{0, "at 0 % PV is 1\u00A0100,50 \u0440\u0443\u0431"}})
-            .LineCount(31),
-        Case("a locale in EUC-JP, written in UTF-8")
-            .Locale("ja_JP.eucJP")
-            .Args({"cell", "0", "amount", "-1000", "cell", "1", "amount", "2100.5", "pv"})
-            .Lines({{0, "at 0 % PV is \uFFE51,101"}})
-            .LineCount(31),
         Case("no complete rows")
             .Args({"pv"})
             .Lines({{0, "at 0 % PV is $0.00"}, {30, "at 30 % PV is $0.00"}})
@@ -283,23 +271,51 @@ TEST_F(BatchRun, PresentValueLinesFollowTheLocale) {
     });
 }
 
+// A locale whose codeset is not UTF-8: the flows -1000 and 2100.5 written its way, and
+// the first line printed in UTF-8 all the same.
+TEST_F(BatchRun, PresentValueOfALegacyCodesetLocaleIsUtf8) {
+    struct Legacy {
+        const char* codeset;
+        const char* locale;
+        const char* amount;
+        const char* first_line;
+    };
+
+    static constexpr Legacy kLocales[] = {
+        {"ISO-8859-15", "de_DE@euro", "2100,5", "at 0 % PV is 1.100,50 €"},
+        {"KOI8-R", "ru_RU.KOI8-R", "2100,5", "at 0 % PV is 1\u00A0100,50 \u0440\u0443\u0431"},
+        {"EUC-JP", "ja_JP.eucJP", "2100.5", "at 0 % PV is \uFFE51,101"},
+    };
+    std::vector<Case> cases;
+    for (const Legacy& legacy : kLocales) {
+        cases.push_back(
+            Case(std::string("a locale in ") + legacy.codeset + ", written in UTF-8")
+                .Locale(legacy.locale)
+                .Args({"cell", "0", "amount", "-1000", "cell", "1", "amount", legacy.amount, "pv"})
+                .Lines({{0, legacy.first_line}})
+                .LineCount(31));
+    }
+    Check(cases);
+}
+
 TEST_F(BatchRun, RateOfReturnLinesFollowTheLocale) {
+    struct TenPerCent {
+        const char* locale;
+        const char* rate;  // as the locale writes it
+    };
+
+    static constexpr TenPerCent kTenPerCent[] = {
+        {kUs, "10.00"}, {kC, "10.00"}, {kDe, "10,00"}, {kFr, "10,00"}};
+    std::vector<Case> cases;
+    for (const TenPerCent& ten : kTenPerCent) {
+        cases.push_back(
+            Case("ten per cent")
+                .Locale(ten.locale)
+                .Args(With(kTenPercent, {"rr"}))
+                .Out(std::string("Rate of return is ") + ten.rate + " % after 1 iterations\n"));
+    }
+    Check(cases);
     Check({
-        Case("ten per cent")
-            .Args(With(kTenPercent, {"rr"}))
-            .Out("Rate of return is 10.00 % after 1 iterations\n"),
-        Case("ten per cent")
-            .Locale(kC)
-            .Args(With(kTenPercent, {"rr"}))
-            .Out("Rate of return is 10.00 % after 1 iterations\n"),
-        Case("ten per cent")
-            .Locale(kDe)
-            .Args(With(kTenPercent, {"rr"}))
-            .Out("Rate of return is 10,00 % after 1 iterations\n"),
-        Case("ten per cent")
-            .Locale(kFr)
-            .Args(With(kTenPercent, {"rr"}))
-            .Out("Rate of return is 10,00 % after 1 iterations\n"),
         Case("half a period, decimal comma in the cell")
             .Locale(kDe)
             .Args({"cell", "0", "amount", "-100", "cell", "1", "time", "0,5", "cell", "1", "amount",
@@ -322,32 +338,22 @@ TEST_F(BatchRun, EachMessageGoesToStandardErrorAsOneLine) {
     Check({
         Case("bad time")
             .Args({"cell", "2", "time", "abc", "cell", "2", "amount", "5", "pv"})
-            .Out("")
-            .Err("time value abc in row 2 is no good.\n")
-            .Status(1),
+            .Fails("time value abc in row 2 is no good.\n"),
         Case("bad amount, shown once by rate of return")
             .Args({"cell", "0", "amount", "x", "rr"})
-            .Out("")
-            .Err("amount x in row 0 is no good.\n")
-            .Status(1),
+            .Fails("amount x in row 0 is no good.\n"),
         Case("a decimal point is no number under a comma locale")
             .Locale(kDe)
             .Args({"cell", "0", "amount", "1.5", "pv"})
-            .Out("")
-            .Err("amount 1.5 in row 0 is no good.\n")
-            .Status(1),
+            .Fails("amount 1.5 in row 0 is no good.\n"),
         Case("raw cell quoted with its NUL")
             .Args({"cell", "3", "time", R"(\0)", "cell", "3", "amount", "5", "pv"})
-            .Out("")
-            .Err(R"(time value \0 in row 3 is no good.)"
-                 "\n")
-            .Status(1),
+            .Fails(R"(time value \0 in row 3 is no good.)"
+                   "\n"),
         Case("control characters escaped in the message")
             .Args({"cell", "0", "time", R"(a\tb\u0001\\)", "cell", "0", "amount", "1", "rr"})
-            .Out("")
-            .Err(R"(time value a\tb\u0001\\ in row 0 is no good.)"
-                 "\n")
-            .Status(1),
+            .Fails(R"(time value a\tb\u0001\\ in row 0 is no good.)"
+                   "\n"),
         Case("the run goes on after a message")
             .Args({"cell", "0", "amount", "x", "pv", "cell", "0", "amount", "1", "rr"})
             .Merged()
@@ -362,34 +368,20 @@ TEST_F(BatchRun, EachMessageGoesToStandardErrorAsOneLine) {
         Case("invalid operation, no line")
             .Args({"cell", "0", "amount", "-100", "cell", "1", "time", "0.5", "cell", "1", "amount",
                    "10", "rr"})
-            .Out("")
-            .Err("Invalid floating point operation.\n")
-            .Status(1),
+            .Fails("Invalid floating point operation.\n"),
         Case("file not found")
             .Args({"load", "{dir}/missing.tsv"})
-            .Out("")
-            .Err("The specified file was not found.\n")
-            .Status(1),
+            .Fails("The specified file was not found.\n"),
         Case("missing folder")
             .Args({"load", "{dir}/no/such.tsv"})
-            .Out("")
-            .Err("Invalid file name - {dir}/no/such.tsv.\n")
-            .Status(1),
+            .Fails("Invalid file name - {dir}/no/such.tsv.\n"),
         Case("save into a missing folder")
             .Args(With(kTenPercent, {"save", "{dir}/no/out.tsv"}))
-            .Out("")
-            .Err("Invalid file name - {dir}/no/out.tsv.\n")
-            .Status(1),
+            .Fails("Invalid file name - {dir}/no/out.tsv.\n"),
         Case("empty name: its message ends in a blank, no full stop")
             .Args({"load", ""})
-            .Out("")
-            .Err("Invalid file name - \n")
-            .Status(1),
-        Case("a folder is no file")
-            .Args({"load", "{dir}"})
-            .Out("")
-            .Err("File access denied.\n")
-            .Status(1),
+            .Fails("Invalid file name - \n"),
+        Case("a folder is no file").Args({"load", "{dir}"}).Fails("File access denied.\n"),
         Case("lines left out of a load")
             .Args({"load", "-", "table"})
             .Input(std::string(101 * 2, '\n'))
@@ -401,18 +393,15 @@ TEST_F(BatchRun, EachMessageGoesToStandardErrorAsOneLine) {
         Case("a refused save leaves the file as it was")
             .Args({"cell", "5", "amount", R"(1\r\n2)", "save", "{dir}/keep.tsv"})
             .Before({{"{dir}/keep.tsv", "kept"}})
-            .Out("")
-            .Err("Cannot save: the amount in row 5 holds a carriage return, which the file cannot "
-                 "keep. Nothing was written.\n")
-            .Status(1)
+            .Fails(
+                "Cannot save: the amount in row 5 holds a carriage return, which the file cannot "
+                "keep. Nothing was written.\n")
             .After({{"{dir}/keep.tsv", "kept"}}),
         Case("one line for each message")
             .Args({"load", "{dir}/missing.tsv", "cell", "0", "amount", "x", "pv", "pv"})
-            .Out("")
-            .Err("The specified file was not found.\n"
-                 "amount x in row 0 is no good.\n"
-                 "amount x in row 0 is no good.\n")
-            .Status(1),
+            .Fails("The specified file was not found.\n"
+                   "amount x in row 0 is no good.\n"
+                   "amount x in row 0 is no good.\n"),
     });
 }
 
@@ -482,10 +471,8 @@ TEST_F(BatchRun, LoadAndSaveRoundTrip) {
                     {"{dir}/caf\xEF\xBF\xBD.tsv", std::nullopt}}),
         Case("a name that is not UTF-8 shows readably in a message")
             .Args({"load", "{dir}/none/caf\xE9.tsv", "save", "{dir}/none/caf\xE9.tsv"})
-            .Out("")
-            .Err("Invalid file name - {dir}/none/caf\xEF\xBF\xBD.tsv.\n"
-                 "Invalid file name - {dir}/none/caf\xEF\xBF\xBD.tsv.\n")
-            .Status(1),
+            .Fails("Invalid file name - {dir}/none/caf\xEF\xBF\xBD.tsv.\n"
+                   "Invalid file name - {dir}/none/caf\xEF\xBF\xBD.tsv.\n"),
     });
 }
 

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +32,7 @@
 #include "table/memory_table.h"
 #include "table/repeat_fill.h"
 #include "table/table_ops.h"
+#include "table/testing/load_only_file_system.h"
 
 namespace korveline::calc {
 namespace {
@@ -693,7 +693,7 @@ TEST(HostileInput, BinaryGarbageLoadsAndRuns) {
 
 // A descriptor of the given kind that gives NUL bytes, as /dev/zero does, up to a bound
 // (so that reading it all ends here), and counts what is done with it.
-class EndlessSource final : public table::FileSystem {
+class EndlessSource final : public table::testing::LoadOnlyFileSystem {
 public:
     explicit EndlessSource(mode_t kind) : kind_(kind) {}
 
@@ -724,32 +724,6 @@ public:
 
     int Stat(const char*, struct stat* st) override { return Fstat(kFd, st); }
 
-    ssize_t Write(int, const void*, std::size_t) override { return Unexpected(); }
-
-    int Fsync(int) override { return Unexpected(); }
-
-    int Lstat(const char*, struct stat*) override { return Unexpected(); }
-
-    ssize_t Readlink(const char*, char*, std::size_t) override { return Unexpected(); }
-
-    int Fchmod(int, mode_t) override { return Unexpected(); }
-
-    int Fchown(int, uid_t, gid_t) override { return Unexpected(); }
-
-    ssize_t Listxattr(const char*, char*, std::size_t) override { return Unexpected(); }
-
-    ssize_t Flistxattr(int, char*, std::size_t) override { return Unexpected(); }
-
-    ssize_t Getxattr(const char*, const char*, void*, std::size_t) override { return Unexpected(); }
-
-    int Fsetxattr(int, const char*, const void*, std::size_t, int) override { return Unexpected(); }
-
-    int Fremovexattr(int, const char*) override { return Unexpected(); }
-
-    int Rename(const char*, const char*) override { return Unexpected(); }
-
-    int Unlink(const char*) override { return Unexpected(); }
-
     int Opened() const { return opened_; }
 
     int Closed() const { return closed_; }
@@ -757,12 +731,6 @@ public:
 private:
     static constexpr int kFd = 1000;
     static constexpr int kMaxReads = 4;
-
-    static int Unexpected() {
-        ADD_FAILURE() << "Load made a call it does not need";
-        errno = EIO;
-        return -1;
-    }
 
     mode_t kind_;
     int reads_ = 0;

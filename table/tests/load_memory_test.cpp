@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +17,7 @@
 
 #include "table/cash_flow_file.h"
 #include "table/memory_table.h"
+#include "table/testing/load_only_file_system.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ namespace {
 
 // A file made up as it is read: `head`, then `filler` repeated `repeats` times, then
 // `tail`. Nothing of it is held in memory.
-class GeneratedFileSystem final : public FileSystem {
+class GeneratedFileSystem final : public testing::LoadOnlyFileSystem {
 public:
     GeneratedFileSystem(std::string head, std::string filler, std::uint64_t repeats,
                         std::string tail)
@@ -93,42 +93,8 @@ public:
 
     int Close(int) override { return 0; }
 
-    ssize_t Write(int, const void*, std::size_t) override { return Unexpected(); }
-
-    int Fsync(int) override { return Unexpected(); }
-
-    int Stat(const char*, struct stat*) override { return Unexpected(); }
-
-    int Lstat(const char*, struct stat*) override { return Unexpected(); }
-
-    ssize_t Readlink(const char*, char*, std::size_t) override { return Unexpected(); }
-
-    int Fchmod(int, mode_t) override { return Unexpected(); }
-
-    int Fchown(int, uid_t, gid_t) override { return Unexpected(); }
-
-    ssize_t Listxattr(const char*, char*, std::size_t) override { return Unexpected(); }
-
-    ssize_t Flistxattr(int, char*, std::size_t) override { return Unexpected(); }
-
-    ssize_t Getxattr(const char*, const char*, void*, std::size_t) override { return Unexpected(); }
-
-    int Fsetxattr(int, const char*, const void*, std::size_t, int) override { return Unexpected(); }
-
-    int Fremovexattr(int, const char*) override { return Unexpected(); }
-
-    int Rename(const char*, const char*) override { return Unexpected(); }
-
-    int Unlink(const char*) override { return Unexpected(); }
-
 private:
     static constexpr int kFd = 1000;
-
-    static int Unexpected() {
-        ADD_FAILURE() << "Load made a call it does not need";
-        errno = EIO;
-        return -1;
-    }
 
     std::vector<std::string> parts_;
     std::uint64_t repeats_;
