@@ -18,6 +18,10 @@
 namespace korveline::batch {
 namespace {
 
+using numtext::testing::Bytes;
+using numtext::testing::HeaderExample;
+using numtext::testing::Units;
+
 // One command as a short text, for comparing whole command lists.
 std::string Describe(const Command& c) {
     static constexpr const char* kNames[] = {
@@ -166,8 +170,6 @@ TEST(CommandList, EveryEntryIsFoundByItsName) {
 // The examples of command_list.h, read from the header: nullptr, or "the entry of K",
 // the entry of the command list named by the argument whose kind is K.
 TEST(CommandList, CommentExamples) {
-    using numtext::testing::Bytes;
-    using numtext::testing::HeaderExample;
     numtext::testing::CheckHeaderExamples(
         "batch/command_list.h",
         {{"FindCommand",
@@ -202,9 +204,6 @@ TEST(CommandList, CommentExamples) {
 
 // The examples of file_argument.h, read from the header.
 TEST(FileArgument, CommentExamples) {
-    using numtext::testing::Bytes;
-    using numtext::testing::HeaderExample;
-    using numtext::testing::Units;
     numtext::testing::CheckHeaderExamples(
         "batch/file_argument.h",
         {{"FileNameFromArgument", {1, [](const HeaderExample& e) {

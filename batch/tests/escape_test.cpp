@@ -12,6 +12,10 @@
 namespace korveline::batch {
 namespace {
 
+using numtext::testing::Bytes;
+using numtext::testing::HeaderExample;
+using numtext::testing::Units;
+
 // Readable failure output for UTF-16 texts.
 std::string Shown(const std::optional<std::u16string>& text) {
     return text ? "\"" + EscapeText(*text) + "\"" : "nothing";
@@ -92,9 +96,6 @@ TEST(Escape, RefusesBackslashesThatStartNoEscape) {
 // The examples of escape.h, read from the header; a result "... as UTF-8" is the text of
 // the literal, as a narrow literal writes it.
 TEST(Escape, CommentExamples) {
-    using numtext::testing::Bytes;
-    using numtext::testing::HeaderExample;
-    using numtext::testing::Units;
     numtext::testing::CheckHeaderExamples(
         "batch/escape.h", {{"EscapeText",
                             {1,

@@ -19,6 +19,9 @@
 namespace korveline::calc {
 namespace {
 
+using numtext::testing::HeaderExample;
+using numtext::testing::Value;
+
 using namespace std::string_view_literals;
 using numtext::testing::DeDeSettings;
 using numtext::testing::EnUsSettings;
@@ -344,8 +347,6 @@ TEST(PresentValue, Faults) {
 // The examples of present_value.h, read from the header: a value, a fault name, or a
 // value "(within E of zero)".
 TEST(CommentExamples, PresentValueHeader) {
-    using numtext::testing::HeaderExample;
-    using numtext::testing::Value;
     numtext::testing::CheckHeaderExamples(
         "calc/present_value.h",
         {{"Power",

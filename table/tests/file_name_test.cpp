@@ -15,6 +15,10 @@
 namespace korveline::table {
 namespace {
 
+using numtext::testing::Bytes;
+using numtext::testing::HeaderExample;
+using numtext::testing::Units;
+
 using namespace std::literals;
 using testing::ReadBytes;
 using testing::TempDir;
@@ -95,9 +99,6 @@ TEST(FileName, FoldersOfPaths) {
 
 // The examples of file_name.h, read from the header.
 TEST(FileName, CommentExamples) {
-    using numtext::testing::Bytes;
-    using numtext::testing::HeaderExample;
-    using numtext::testing::Units;
     numtext::testing::CheckHeaderExamples(
         "table/file_name.h", {{"FileNameFromBytes",
                                {1,

@@ -12,6 +12,9 @@
 namespace korveline::table {
 namespace {
 
+using numtext::testing::HeaderExample;
+using numtext::testing::Units;
+
 using namespace std::literals;
 
 TEST(MemoryTable, StartsWithEmptyCellsAndRowZeroSelected) {
@@ -88,8 +91,6 @@ TEST(MemoryTable, SetSelectedStaysWithinTheRows) {
 // The examples of table_ops.h, read from the header: CleanCell and CleanCellView give
 // the result, and IsCompleteRow gives it for the texts and for a row that holds them.
 TEST(TableOps, CommentExamples) {
-    using numtext::testing::HeaderExample;
-    using numtext::testing::Units;
     numtext::testing::CheckHeaderExamples(
         "table/table_ops.h",
         {{"CleanCell",
