@@ -411,6 +411,7 @@ void MemoLines::Add(std::u16string_view line) {
     edit_.appendPlainText(ToQString(line));
     if (follow) {
         edit_.moveCursor(QTextCursor::End);
+        horizontal->setValue(0);  // the new line shows from its start
         edit_.ensureCursorVisible();
         vertical->setValue(vertical->maximum());  // the last line wholly, at the bottom
         selection_followed_ = false;
@@ -425,6 +426,7 @@ void MemoLines::Add(std::u16string_view line) {
         // A selection up to the end: the new line comes into view as the caret's would.
         // The memo lays out its text only when asked, so it is asked the caret's way.
         edit_.moveCursor(QTextCursor::End);
+        horizontal->setValue(0);
         edit_.ensureCursorVisible();
         vertical_after = vertical->maximum();
         horizontal_after = horizontal->value();

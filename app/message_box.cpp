@@ -5,10 +5,13 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTextBoundaryFinder>
 
@@ -21,6 +24,8 @@ namespace {
 constexpr int kMaxLineWidth = 500;
 // Room for the label's own margins inside the box's.
 constexpr int kLineSlack = 16;
+// The text takes at most this part of the screen's height; a longer text scrolls.
+constexpr int kMaxTextHeightPercent = 60;
 
 // Qt centres a box over its parent window; this one goes to the middle of the screen the
 // box is on. The move happens in the show event, before the window is mapped, so the box
@@ -73,6 +78,37 @@ QString BreakLongWords(const QString& text, const QFontMetrics& metrics, int wid
     return out;
 }
 
+// A text taller than `max_height` at `width` goes into a scroll area of that height, so
+// that the box, its button with it, stays on the screen and the whole text can be read.
+void ScrollTallText(QMessageBox& box, int width, int max_height) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (label == nullptr || box.layout() == nullptr) {
+        return;
+    }
+    const QRect wrapped = label->fontMetrics().boundingRect(QRect(0, 0, width, QWIDGETSIZE_MAX),
+                                                            Qt::TextWordWrap, label->text());
+    if (wrapped.height() <= max_height) {
+        return;
+    }
+    // The box's own label stays, hidden, holding the text: sizing the box, Qt turns its
+    // wrapping off and on again, which the scrolled copy must not follow.
+    auto* scrolled = new QLabel(label->text());
+    scrolled->setObjectName(QStringLiteral("korveline_msgbox_scrolled_text"));
+    scrolled->setTextFormat(Qt::PlainText);
+    scrolled->setWordWrap(true);
+    scrolled->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    scrolled->setTextInteractionFlags(label->textInteractionFlags());
+    auto* scroll = new QScrollArea(&box);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(scrolled);
+    delete box.layout()->replaceWidget(label, scroll);
+    label->hide();
+    scroll->setFixedSize(width + scroll->verticalScrollBar()->sizeHint().width(), max_height);
+}
+
 MessageBoxFn& Hook() {
     static MessageBoxFn hook;
     return hook;
@@ -92,8 +128,11 @@ std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view text, QWidget* p
         std::min(screen != nullptr ? screen->availableGeometry().width() / 2 : 640, kMaxLineWidth);
     const QMargins margins =
         box->layout() != nullptr ? box->layout()->contentsMargins() : QMargins();
-    box->setText(BreakLongWords(ToQString(text), box->fontMetrics(),
-                                line - margins.left() - margins.right() - kLineSlack));
+    const int text_width = line - margins.left() - margins.right() - kLineSlack;
+    box->setText(BreakLongWords(ToQString(text), box->fontMetrics(), text_width));
+    ScrollTallText(*box, text_width,
+                   (screen != nullptr ? screen->availableGeometry().height() : 768)
+                       * kMaxTextHeightPercent / 100);
     // Our own caption: a platform's standard "OK" may carry an access key ("&OK").
     QPushButton* ok = box->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box->setDefaultButton(ok);

@@ -29,6 +29,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -129,6 +130,7 @@ private slots:
     void copiedBlockPastesBack();
     void loadedLongLineStaysWholeAndPaintsAsItsStart();
     void longWordBreaksInMessageBox();
+    void tallMessageStaysOnScreen();
     void accessibleNames_data();
     void accessibleNames();
     void programWithoutDisplay_data();
@@ -896,6 +898,7 @@ void Form1Test::memoLastLineAndBarsInView() {
     const QRect last = LastLineRect();
     QVERIFY(form_->Memo1->viewport()->rect().contains(last));
     QVERIFY(InWindow(form_->Memo1->viewport(), last));
+    QCOMPARE(horizontal->value(), 0);  // the new lines show from their start
 }
 
 void Form1Test::memoSelectionSurvivesAppend_data() {
@@ -1310,6 +1313,52 @@ void Form1Test::longWordBreaksInMessageBox() {
     QVERIFY2(needed_height <= label_rect.height(),
              qPrintable(QStringLiteral("%1 > %2").arg(needed_height).arg(label_rect.height())));
     QVERIFY(screen.contains(frame));
+}
+
+void Form1Test::tallMessageStaysOnScreen() {
+    // Present Value names a bad cell with its whole text: 40,000 characters make a text
+    // taller than any screen. It scrolls inside a box that stays on the screen.
+    const QString cell = QString(QStringLiteral("2x ")).repeated(13'000) + QStringLiteral("end");
+    Fill({"0|0|-100", "1|1|" + cell});
+    korveline::app::SetMessageBoxHook({});  // the real box
+    modal_expected_ = "QMessageBox";
+    QString shown;
+    QRect screen;
+    QRect frame;
+    QRect ok_button;
+    int scroll_range = 0;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            unexpected_ += QStringLiteral("no modal message box; ");
+            return;
+        }
+        if (QTest::qWaitForWindowExposed(box)) {
+            if (const auto* scroll = box->findChild<QScrollArea*>()) {
+                scroll_range = scroll->verticalScrollBar()->maximum();
+                if (const auto* label = qobject_cast<const QLabel*>(scroll->widget())) {
+                    shown = label->isVisible() ? label->text() : QString();
+                }
+            }
+            const QAbstractButton* ok = box->buttons().value(0);
+            if (ok != nullptr) {
+                ok_button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            }
+            screen = box->screen()->availableGeometry();
+            frame = box->frameGeometry();
+        }
+        box->done(0);
+    });
+    form_->menPV->trigger();
+    QVERIFY(shown.remove(QChar(korveline::app::kBreakOpportunity)).contains(cell));
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())));
+    QVERIFY(!ok_button.isEmpty());
+    QVERIFY(screen.contains(ok_button));
+    QVERIFY(scroll_range > 0);  // the rest of the text is a scroll away
 }
 
 void Form1Test::accessibleNames_data() {
