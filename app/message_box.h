@@ -30,7 +30,8 @@ MessageBoxFn SetMessageBoxHook(MessageBoxFn hook);
 /// The box ShowMessage shows, not yet shown: `text` as plain text, wrapped at word
 /// boundaries into lines no wider than half the screen, a word wider than a line broken
 /// where the line ends (kBreakOpportunity is put between its characters, so the box's
-/// text() is `text` with those added), so the whole text is always in view; a title that
+/// text() is `text` with those added), so the whole text is always in view; a text taller
+/// than most of the screen scrolls inside the box, which stays on the screen; a title that
 /// reads as empty; no icon; one button "OK" that is both the default and the escape
 /// button. When shown it is centred on the screen. `parent` may be null.
 std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view text, QWidget* parent);
