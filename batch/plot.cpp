@@ -104,7 +104,12 @@ std::optional<PlotPicture> MakePlotPicture(const table::CellTable& table,
     if (high > kHighestTableRate) {
         high += room;
     }
-    const std::vector<double> rate_ticks = Ticks(low, high);
+    std::vector<double> rate_ticks = Ticks(low, high);
+    // Rounding to whole steps must not take the axis to rates below the lowest one.
+    if (low < calc::kLowestRatePercent) {
+        low = calc::kLowestRatePercent;
+        std::erase_if(rate_ticks, [&](double tick) { return tick < low; });
+    }
     const double rate_step = rate_ticks.size() > 1 ? rate_ticks[1] - rate_ticks[0] : 1;
     for (const double tick : rate_ticks) {
         picture.rate_ticks.push_back(

@@ -292,6 +292,22 @@ TEST(PlotPicture, CoversTheTableAndEveryRateWithRegionalLabels) {
     }
 }
 
+// A rate of return just above -100 % next to a large one: the steps are wide, and
+// rounding the axis down to a whole step must not reach rates below -100 %.
+TEST(PlotPicture, TheRateAxisStaysAboveMinusOneHundredPerCent) {
+    const std::vector<Flow> flows = {{0, -100}, {1, 5000}, {2, -1}};
+    const PlotPicture picture = PictureOf(flows, numtext::testing::PointSettings());
+    ASSERT_EQ(picture.rates.size(), 2U);
+    EXPECT_GT(picture.rate_low, -100);
+    EXPECT_LE(picture.rate_low, picture.rates[0].at);
+    EXPECT_GE(picture.rate_high, picture.rates[1].at);
+    ASSERT_GE(picture.rate_ticks.size(), 2U);
+    for (const PlotPicture::Tick& tick : picture.rate_ticks) {
+        EXPECT_GE(tick.at, picture.rate_low);
+        EXPECT_LE(tick.at, picture.rate_high);
+    }
+}
+
 TEST(PlotFormatOf, ChoosesByTheEnding) {
     struct Case {
         std::string_view name;
