@@ -17,7 +17,10 @@
 #include "numtext/format_text.h"
 #include "numtext/fp_env.h"
 #include "numtext/utf.h"
+#include "table/file_error.h"
 #include "table/file_name.h"
+#include "table/file_system.h"
+#include "table/save_target.h"
 
 #ifndef KORVELINE_PLOT_MODULE_DIR
 #error "KORVELINE_PLOT_MODULE_DIR must name the drawing module's folder, relative to the program's"
@@ -305,16 +308,17 @@ void WriteWhole(std::string path, std::u16string_view name, const std::string& b
         Fail("Cannot write " + table::DisplayFileName(name) + ": " + std::strerror(error));
     };
 
-    // A symbolic link stays and the file it names is replaced, as Save does.
-    struct stat st {};
-
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* target = realpath(path.c_str(), nullptr); target != nullptr) {
-            path = target;
-            std::free(target);
-        }
+    // A symbolic link stays and the file it names is replaced, or made when missing, as
+    // Save does.
+    table::SaveTarget target;
+    try {
+        target = table::ResolveSaveTarget(table::RealFileSystem(), std::move(path));
+    } catch (const table::SystemFailure& failure) {
+        fail(failure.error);
     }
-    const bool exists = stat(path.c_str(), &st) == 0;
+    path = std::move(target.path);
+    const bool exists = target.exists;
+    const struct stat& st = target.st;
     std::string temporary = path + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {

@@ -238,6 +238,41 @@ TEST_F(PlotRun, ThePngShowsTheSameAndEachFormatIsItsOwn) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
 }
 
+// A symbolic link stays a link and the picture goes to the file it names, which is made
+// when missing; a relative link is read from the link's folder.
+TEST_F(PlotRun, ALinkStaysAndItsFileGetsThePicture) {
+    struct Case {
+        const char* link;
+        const char* target;  // the link's text, relative to the folder
+        bool target_exists;
+    };
+
+    const Case cases[] = {
+        {"to-missing.svg", "missing.svg", false},
+        {"to-existing.svg", "existing.svg", true},
+        {"to-link.svg", "to-missing-too.svg", false},
+    };
+    fs::create_symlink("missing-too.svg", dir_ + "/to-missing-too.svg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        if (c.target_exists) {
+            std::FILE* f = std::fopen((dir_ + "/" + c.target).c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fclose(f);
+        }
+        fs::create_symlink(c.target, dir_ + "/" + c.link);
+        const RunResult run = Plot(kTwoRates, c.link);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::is_symlink(dir_ + "/" + c.link));
+        EXPECT_EQ(fs::read_symlink(dir_ + "/" + c.link), c.target);
+        const fs::path file = fs::canonical(dir_ + "/" + c.link);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_GT(fs::file_size(file), 0U);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ + "/to-missing-too.svg"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ + "/missing-too.svg")));
+}
+
 TEST(PlotPicture, CoversTheTableAndEveryRateWithRegionalLabels) {
     struct Case {
         const char* name;
