@@ -17,7 +17,10 @@
 #include "numtext/format_text.h"
 #include "numtext/fp_env.h"
 #include "numtext/utf.h"
+#include "table/file_error.h"
 #include "table/file_name.h"
+#include "table/file_system.h"
+#include "table/save_target.h"
 
 #ifndef KORVELINE_PLOT_MODULE_DIR
 #error "KORVELINE_PLOT_MODULE_DIR must name the drawing module's folder, relative to the program's"
@@ -104,7 +107,12 @@ std::optional<PlotPicture> MakePlotPicture(const table::CellTable& table,
     if (high > kHighestTableRate) {
         high += room;
     }
-    const std::vector<double> rate_ticks = Ticks(low, high);
+    std::vector<double> rate_ticks = Ticks(low, high);
+    // Rounding to whole steps must not take the axis to rates below the lowest one.
+    if (low < calc::kLowestRatePercent) {
+        low = calc::kLowestRatePercent;
+        std::erase_if(rate_ticks, [&](double tick) { return tick < low; });
+    }
     const double rate_step = rate_ticks.size() > 1 ? rate_ticks[1] - rate_ticks[0] : 1;
     for (const double tick : rate_ticks) {
         picture.rate_ticks.push_back(
@@ -300,16 +308,17 @@ void WriteWhole(std::string path, std::u16string_view name, const std::string& b
         Fail("Cannot write " + table::DisplayFileName(name) + ": " + std::strerror(error));
     };
 
-    // A symbolic link stays and the file it names is replaced, as Save does.
-    struct stat st {};
-
-    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* target = realpath(path.c_str(), nullptr); target != nullptr) {
-            path = target;
-            std::free(target);
-        }
+    // A symbolic link stays and the file it names is replaced, or made when missing, as
+    // Save does.
+    table::SaveTarget target;
+    try {
+        target = table::ResolveSaveTarget(table::RealFileSystem(), std::move(path));
+    } catch (const table::SystemFailure& failure) {
+        fail(failure.error);
     }
-    const bool exists = stat(path.c_str(), &st) == 0;
+    path = std::move(target.path);
+    const bool exists = target.exists;
+    const struct stat& st = target.st;
     std::string temporary = path + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
     if (fd < 0) {

@@ -26,7 +26,8 @@ struct PlotPicture {
     };
 
     double rate_low = 0;            ///< the plotting area's range: at least 0 % to 30 %, widened
-    double rate_high = 0;           ///< to every rate of return, ends on a tick
+    double rate_high = 0;           ///< to every rate of return, ends on a tick or at
+                                    ///< calc::kLowestRatePercent
     double value_low = 0;           ///< below the lowest value shown and zero, on a tick
     double value_high = 0;          ///< above the highest value shown and zero, on a tick
     std::vector<Point> curve;       ///< kPlotCurvePoints evenly over the rate range

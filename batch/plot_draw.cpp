@@ -27,10 +27,20 @@ void SetColour(cairo_t* cr, unsigned rgb) {
                          (rgb & 0xFF) / 255.0);
 }
 
+// The sizes of the texts, and where the value axis's title lies from the left edge.
+constexpr double kTickFontSize = 12;
+constexpr double kAxisTitleFontSize = 13;
+constexpr double kValueTitleX = 16;
+// The room between the value axis's title and its labels, and between a label and the
+// plotting area.
+constexpr double kTitleGap = 10;
+constexpr double kLabelGap = 8;
+
 struct Frame {
     const KorvelinePlot& plot;
+    double left;
 
-    double Left() const { return kPlotLeft; }
+    double Left() const { return left; }
 
     double Right() const { return kPlotWidth - kPlotRight; }
 
@@ -60,15 +70,33 @@ void Text(cairo_t* cr, const char* text, double x, double y, double align_x, dou
     cairo_show_text(cr, text);
 }
 
+// The left margin: the value axis's title, turned upright, then the widest value label as
+// drawn, so that no label is cut at the edge or runs into the title; at least kPlotLeft,
+// and at most half the picture, whatever the labels.
+double LeftMargin(cairo_t* cr, const KorvelinePlot& plot) {
+    cairo_text_extents_t extents;
+    cairo_set_font_size(cr, kAxisTitleFontSize);
+    cairo_text_extents(cr, plot.value_title, &extents);
+    const double title = extents.height;
+    cairo_set_font_size(cr, kTickFontSize);
+    double widest = 0;
+    for (size_t i = 0; i < plot.value_tick_count; ++i) {
+        cairo_text_extents(cr, plot.value_ticks[i].label, &extents);
+        widest = std::fmax(widest, extents.width);
+    }
+    const double left = std::ceil(kValueTitleX + title + kTitleGap + widest + kLabelGap);
+    return std::fmin(std::fmax(left, kPlotLeft), kPlotWidth / 2);
+}
+
 void Draw(cairo_t* cr, const KorvelinePlot& plot) {
-    const Frame f{plot};
+    cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    const Frame f{plot, LeftMargin(cr, plot)};
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
-    cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
 
     // Grid lines and tick labels.
     cairo_set_line_width(cr, 1);
-    cairo_set_font_size(cr, 12);
+    cairo_set_font_size(cr, kTickFontSize);
     for (size_t i = 0; i < plot.rate_tick_count; ++i) {
         const double x = std::round(f.X(plot.rate_ticks[i].at)) + 0.5;
         cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
@@ -85,7 +113,7 @@ void Draw(cairo_t* cr, const KorvelinePlot& plot) {
         cairo_line_to(cr, f.Right(), y);
         cairo_stroke(cr);
         cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        Text(cr, plot.value_ticks[i].label, f.Left() - 8, y, 1, 0.5);
+        Text(cr, plot.value_ticks[i].label, f.Left() - kLabelGap, y, 1, 0.5);
     }
 
     // The frame, and the zero line where the rates lie.
@@ -102,10 +130,10 @@ void Draw(cairo_t* cr, const KorvelinePlot& plot) {
     // The titles.
     cairo_set_font_size(cr, 18);
     Text(cr, plot.title, kPlotWidth / 2.0, 14, 0.5, 0);
-    cairo_set_font_size(cr, 13);
+    cairo_set_font_size(cr, kAxisTitleFontSize);
     Text(cr, plot.rate_title, (f.Left() + f.Right()) / 2, kPlotHeight - 8, 0.5, 1);
     cairo_save(cr);
-    cairo_translate(cr, 16, (f.Top() + f.Bottom()) / 2);
+    cairo_translate(cr, kValueTitleX, (f.Top() + f.Bottom()) / 2);
     cairo_rotate(cr, -M_PI / 2);
     Text(cr, plot.value_title, 0, 0, 0.5, 0);
     cairo_restore(cr);

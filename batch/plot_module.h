@@ -72,9 +72,11 @@ inline constexpr const char* kPlotModuleName = "korveline-plot.so";
 inline constexpr const char* kPlotDrawSymbol = "korveline_plot_draw";
 
 /// The picture's size in points (SVG and PDF) or pixels (PNG), and the plotting area's
-/// margins within it: a rate r lies at x = kPlotLeft + (r - rate_low) / (rate_high -
-/// rate_low) * (kPlotWidth - kPlotLeft - kPlotRight), a value v at y = kPlotTop +
-/// (value_high - v) / (value_high - value_low) * (kPlotHeight - kPlotTop - kPlotBottom).
+/// margins within it: a rate r lies at x = left + (r - rate_low) / (rate_high - rate_low) *
+/// (kPlotWidth - left - kPlotRight), a value v at y = kPlotTop + (value_high - v) /
+/// (value_high - value_low) * (kPlotHeight - kPlotTop - kPlotBottom). The left margin
+/// `left` is a whole number, at least kPlotLeft, widened to hold the widest value label
+/// beside the value axis's title (up to half the width).
 inline constexpr int kPlotWidth = 800;
 inline constexpr int kPlotHeight = 500;
 inline constexpr int kPlotLeft = 110;

@@ -56,13 +56,17 @@ long double ReferenceRoot(const std::vector<Flow>& flows, long double low, long 
     return (low + high) / 2;
 }
 
+// The cells for `flows`; whole amounts without a decimal separator, so that any locale
+// reads them.
 std::vector<std::string> Arguments(const std::vector<Flow>& flows) {
     std::vector<std::string> args;
     int row = 0;
     for (const Flow& flow : flows) {
-        args.insert(args.end(),
-                    {"cell", std::to_string(row), "time", std::to_string(flow.time), "cell",
-                     std::to_string(row), "amount", std::to_string(flow.amount)});
+        const std::string amount = flow.amount == std::trunc(flow.amount)
+                                       ? std::to_string(std::llround(flow.amount))
+                                       : std::to_string(flow.amount);
+        args.insert(args.end(), {"cell", std::to_string(row), "time", std::to_string(flow.time),
+                                 "cell", std::to_string(row), "amount", amount});
         ++row;
     }
     return args;
@@ -84,13 +88,60 @@ public:
         height_ = cairo_image_surface_get_height(surface_.get());
         scale_ = static_cast<double>(width_) / kPlotWidth;
         EXPECT_NEAR(height_, kPlotHeight * scale_, 1);
+        left_ = FindLeft();
+    }
+
+    // The plotting area's left edge, in the picture's units, as drawn.
+    double Left() const { return left_; }
+
+    // True when the pixel at (px, py) is ink: dark in every channel, as text and the frame
+    // are drawn (the grid is light, the curve blue).
+    bool IsInk(int px, int py) const {
+        const unsigned char* data = cairo_image_surface_get_data(surface_.get());
+        const int stride = cairo_image_surface_get_stride(surface_.get());
+        std::uint32_t pixel = 0;
+        std::memcpy(&pixel, data + py * stride + px * 4, 4);  // native 0xAARRGGBB
+        return ((pixel >> 16) & 0xFF) < 0x80 && ((pixel >> 8) & 0xFF) < 0x80
+               && (pixel & 0xFF) < 0x80;
+    }
+
+    // The rows of the plotting area, in pixels.
+    int TopRow() const { return static_cast<int>(std::ceil(kPlotTop * scale_)) + 2; }
+
+    int BottomRow() const {
+        return static_cast<int>(std::floor((kPlotHeight - kPlotBottom) * scale_)) - 2;
+    }
+
+    // The columns left of the plotting area that hold ink between its top and bottom.
+    std::vector<bool> InkLeftOfArea() const {
+        std::vector<bool> ink(static_cast<std::size_t>(std::floor(left_ * scale_)), false);
+        for (std::size_t px = 0; px < ink.size(); ++px) {
+            for (int py = TopRow(); py <= BottomRow() && !ink[px]; ++py) {
+                ink[px] = IsInk(static_cast<int>(px), py);
+            }
+        }
+        return ink;
+    }
+
+    // The rows of ink in columns [from, to).
+    std::vector<int> InkRows(int from, int to) const {
+        std::vector<int> rows;
+        for (int py = TopRow(); py <= BottomRow(); ++py) {
+            for (int px = from; px < to; ++px) {
+                if (IsInk(px, py)) {
+                    rows.push_back(py);
+                    break;
+                }
+            }
+        }
+        return rows;
     }
 
     double X(long double rate) const {
         return static_cast<double>(scale_
-                                   * (kPlotLeft
+                                   * (left_
                                       + (rate - plot_.rate_low) / (plot_.rate_high - plot_.rate_low)
-                                            * (kPlotWidth - kPlotLeft - kPlotRight)));
+                                            * (kPlotWidth - left_ - kPlotRight)));
     }
 
     double Y(long double value) const {
@@ -128,11 +179,28 @@ public:
     }
 
 private:
+    // The frame's left side: the first column that is ink along nearly all the area's
+    // height (a label or the title covers only part of it, the curve may cross it).
+    double FindLeft() const {
+        for (int px = 0; px < width_ / 2; ++px) {
+            int ink = 0;
+            for (int py = TopRow(); py <= BottomRow(); ++py) {
+                ink += IsInk(px, py) ? 1 : 0;
+            }
+            if (ink * 10 >= (BottomRow() - TopRow() + 1) * 9) {
+                return px / scale_;
+            }
+        }
+        ADD_FAILURE() << "no frame";
+        return kPlotLeft;
+    }
+
     Surface surface_;
     PlotPicture plot_;
     int width_ = 0;
     int height_ = 0;
     double scale_ = 1;
+    double left_ = kPlotLeft;
 };
 
 // The rates' flows, with rates of return at 10 % and 20 %.
@@ -238,6 +306,83 @@ TEST_F(PlotRun, ThePngShowsTheSameAndEachFormatIsItsOwn) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3);
 }
 
+// A symbolic link stays a link and the picture goes to the file it names, which is made
+// when missing; a relative link is read from the link's folder.
+TEST_F(PlotRun, ALinkStaysAndItsFileGetsThePicture) {
+    struct Case {
+        const char* link;
+        const char* target;  // the link's text, relative to the folder
+        bool target_exists;
+    };
+
+    const Case cases[] = {
+        {"to-missing.svg", "missing.svg", false},
+        {"to-existing.svg", "existing.svg", true},
+        {"to-link.svg", "to-missing-too.svg", false},
+    };
+    fs::create_symlink("missing-too.svg", dir_ + "/to-missing-too.svg");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        if (c.target_exists) {
+            std::FILE* f = std::fopen((dir_ + "/" + c.target).c_str(), "w");
+            ASSERT_NE(f, nullptr);
+            std::fclose(f);
+        }
+        fs::create_symlink(c.target, dir_ + "/" + c.link);
+        const RunResult run = Plot(kTwoRates, c.link);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_TRUE(fs::is_symlink(dir_ + "/" + c.link));
+        EXPECT_EQ(fs::read_symlink(dir_ + "/" + c.link), c.target);
+        const fs::path file = fs::canonical(dir_ + "/" + c.link);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_GT(fs::file_size(file), 0U);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir_ + "/to-missing-too.svg"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ + "/missing-too.svg")));
+}
+
+// Wide value labels widen the left margin: no label is cut at the picture's edge, and
+// the value axis's title (the first ink from the left) stands apart from the labels, in
+// one band of rows, not spread over the labels' rows.
+TEST_F(PlotRun, WideValueLabelsFitBesideTheAxisTitle) {
+    struct Case {
+        const char* locale;
+        std::vector<Flow> flows;
+    };
+
+    const Case cases[] = {
+        {"en_US.UTF-8", {{0, -1000000000}, {1, 1100000000}}},
+        {"de_DE.UTF-8", {{0, -1000000}, {1, 1100000}}},
+        {"en_US.UTF-8", kTwoRates},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale + std::string(" ") + std::to_string(c.flows[0].amount));
+        RunOptions options;
+        options.locale = c.locale;
+        options.args = Arguments(c.flows);
+        options.args.insert(options.args.end(), {"plot", dir_ + "/wide.png"});
+        const RunResult run = RunProgram(KORVELINE_BATCH_PROGRAM, options);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const Picture picture(ReadPng(dir_ + "/wide.png"), PlotPicture{});
+        EXPECT_GE(picture.Left(), kPlotLeft);
+        const std::vector<bool> ink = picture.InkLeftOfArea();
+        ASSERT_GT(ink.size(), 2U);
+        EXPECT_FALSE(ink[0]);
+        EXPECT_FALSE(ink[1]);
+        // The columns: blank, the title, blank, the labels.
+        const auto title_begin = std::find(ink.begin(), ink.end(), true);
+        const auto title_end = std::find(title_begin, ink.end(), false);
+        ASSERT_NE(title_end, ink.end());
+        EXPECT_NE(std::find(title_end, ink.end(), true), ink.end());
+        const std::vector<int> rows = picture.InkRows(static_cast<int>(title_begin - ink.begin()),
+                                                      static_cast<int>(title_end - ink.begin()));
+        ASSERT_FALSE(rows.empty());
+        for (std::size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_LE(rows[i] - rows[i - 1], 8) << "a second band of ink at row " << rows[i];
+        }
+    }
+}
+
 TEST(PlotPicture, CoversTheTableAndEveryRateWithRegionalLabels) {
     struct Case {
         const char* name;
@@ -289,6 +434,22 @@ TEST(PlotPicture, CoversTheTableAndEveryRateWithRegionalLabels) {
         ASSERT_TRUE(regional);
         ASSERT_EQ(regional->rates.size(), 1U);
         EXPECT_NE(regional->rates[0].label.find(fs.DecimalSeparator), std::u16string::npos);
+    }
+}
+
+// A rate of return just above -100 % next to a large one: the steps are wide, and
+// rounding the axis down to a whole step must not reach rates below -100 %.
+TEST(PlotPicture, TheRateAxisStaysAboveMinusOneHundredPerCent) {
+    const std::vector<Flow> flows = {{0, -100}, {1, 5000}, {2, -1}};
+    const PlotPicture picture = PictureOf(flows, numtext::testing::PointSettings());
+    ASSERT_EQ(picture.rates.size(), 2U);
+    EXPECT_GT(picture.rate_low, -100);
+    EXPECT_LE(picture.rate_low, picture.rates[0].at);
+    EXPECT_GE(picture.rate_high, picture.rates[1].at);
+    ASSERT_GE(picture.rate_ticks.size(), 2U);
+    for (const PlotPicture::Tick& tick : picture.rate_ticks) {
+        EXPECT_GE(tick.at, picture.rate_low);
+        EXPECT_LE(tick.at, picture.rate_high);
     }
 }
 
