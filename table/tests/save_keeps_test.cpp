@@ -133,6 +133,55 @@ TEST(SaveKeeps, OwnerGroupAndBitsAsRootAndAsUsers) {
     }
 }
 
+// A link in a sticky folder anyone may write into is followed only for its owner or when
+// the folder's owner made it, for root too; otherwise the save writes nothing.
+TEST(SaveKeeps, ForeignLinkInSharedStickyFolderIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "links of other users need root to make";
+    }
+    constexpr uid_t kStranger = kNobody - 1;
+
+    struct Case {
+        const char* label;
+        mode_t folder_mode;
+        uid_t link_owner;
+        Saver saver;
+        bool refused;
+    };
+
+    const Case kCases[] = {
+        {"root through a user's link", 01777, kNobody, {0, 0, {}}, true},
+        {"a user through a stranger's link", 01777, kStranger, {kNobody, kNobody, {}}, true},
+        {"a user through their own link", 01777, kNobody, {kNobody, kNobody, {}}, false},
+        {"a user through the folder owner's link", 01777, 0, {kNobody, kNobody, {}}, false},
+        {"root through a user's link, folder not sticky", 0777, kNobody, {0, 0, {}}, false},
+        {"root through a user's link, folder not shared", 01775, kNobody, {0, 0, {}}, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+        const std::string target = dir.File("root.tsv");
+        WriteBytes(target, kOld);
+        ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+        const std::string folder = dir.File("shared");
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folder_mode), 0);
+        const std::string link = folder + "/cash.tsv";
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+
+        RunAsSaver(c.saver, [&] {
+            EXPECT_EQ(SaveMessage(link), c.refused ? "File access denied" : "<no error>");
+        });
+
+        EXPECT_EQ(ReadBytes(target), c.refused ? kOld : kNew);
+        EXPECT_TRUE(S_ISLNK(LstatOf(link).st_mode));
+        EXPECT_EQ(TempDir::ListOf(folder), std::vector<std::string>{"cash.tsv"});
+        EXPECT_EQ(dir.List(), (std::vector<std::string>{"root.tsv", "shared"}));
+    }
+}
+
 // A rename the system refuses over a file that may be written: a sticky folder (EPERM), a
 // bind-mounted file (EBUSY), a mount crossed (EXDEV).
 TEST(SaveKeeps, RefusedRenameWritesInPlace) {
