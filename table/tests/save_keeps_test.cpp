@@ -107,6 +107,13 @@ TEST(SaveKeeps, OwnerGroupAndBitsAsRootAndAsUsers) {
          {kNobody, kNobody, {}},
          false},
         {"set-id bits", 0755, kNobody, kTeam, 06750, {0, 0, {}}, false},
+        {"set-id bits kept by their owner",
+         0777,
+         kNobody,
+         kTeam,
+         06770,
+         {kNobody, kNobody, {kTeam}},
+         false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -249,6 +256,7 @@ std::optional<std::string> AttributeOf(const std::string& path, const char* name
 constexpr const char* kAcl = "system.posix_acl_access";
 constexpr const char* kDefaultAcl = "system.posix_acl_default";
 constexpr const char* kNote = "user.korveline.note";
+constexpr const char* kCapability = "security.capability";
 
 TEST(SaveKeeps, ExtendedAttributesAndAcl) {
     TempDir dir;
@@ -281,6 +289,34 @@ TEST(SaveKeeps, ExtendedAttributesAndAcl) {
     EXPECT_EQ(AttributeOf(plain, kAcl), plain_acl);
     EXPECT_EQ(AttributeOf(plain, kAcl), std::nullopt);
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"cash.tsv", "plain.tsv"}));
+}
+
+// Writing a file clears its capabilities, for root too: the new file gets them afterwards.
+TEST(SaveKeeps, FileCapabilities) {
+    TempDir dir;
+    const std::string target = dir.File("cash.tsv");
+    WriteBytes(target, kOld);
+    // Revision 2 with the effective flag: permitted and inheritable, low then high words.
+    const std::string capability = [] {
+        std::string bytes;
+        for (const std::uint32_t word : {0x02000001u, 0x400u, 0u, 0u, 0u}) {
+            for (int i = 0; i < 4; ++i) {
+                bytes += static_cast<char>((word >> (8 * i)) & 0xFF);
+            }
+        }
+        return bytes;
+    }();
+    if (::setxattr(target.c_str(), kCapability, capability.data(), capability.size(), 0) != 0) {
+        GTEST_SKIP() << "no right to give files capabilities here";
+    }
+    const ino_t inode = LstatOf(target).st_ino;
+
+    EXPECT_EQ(SaveMessage(target), "<no error>");
+
+    EXPECT_EQ(ReadBytes(target), kNew);
+    EXPECT_NE(LstatOf(target).st_ino, inode) << "replaced by rename";
+    EXPECT_EQ(AttributeOf(target, kCapability), capability);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"cash.tsv"});
 }
 
 TEST(SaveKeeps, AttributeThatCannotBeGivenWritesInPlace) {
