@@ -1,3 +1,4 @@
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -5,6 +6,9 @@
 #include "app/uMain.h"
 
 int main(int argc, char* argv[]) {
+    // Past the file-size limit a write fails with EFBIG, which Save reports and recovers
+    // from, instead of the signal ending the program halfway through a file.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The options that need no window, and so no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("korveline %s\n", KORVELINE_VERSION);

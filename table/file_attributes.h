@@ -11,7 +11,8 @@ namespace korveline::table {
 /// no fewer. True when the file now has all of them. False when it cannot be given them
 /// (another owner without the right to give files away, a group the saver is not in, an
 /// attribute the saver may not read or set, a file system that keeps fixed bits other
-/// than the target's): then only writing the target in place keeps them. A failure that
+/// than the target's): then only writing the target in place keeps them. Call it once the
+/// contents are written: writing clears set-id bits and capabilities. A failure that
 /// is no refusal (EIO...) fails with SystemFailure.
 bool KeepAttributes(FileSystem& fs, int fd, const SaveTarget& target);
 

@@ -141,10 +141,12 @@ bool ReplaceByRename(const SaveTarget& target, const WriteContentsFn& write, Fil
     }
     {
         Descriptor file(fs, fd);
+        write(fs, fd);
+        // Only after the writing: a write clears the set-id bits (a saver without the right
+        // to keep them) and the file's capabilities (anyone), so given before, they would go.
         if (target.exists && !KeepAttributes(fs, fd, target)) {
             return false;
         }
-        write(fs, fd);
         Sync(fs, fd);
         file.Close();
     }

@@ -1,12 +1,37 @@
 #include "table/save_target.h"
 
 #include <cerrno>
+#include <unistd.h>
 #include <utility>
 
 #include "table/file_error.h"
 #include "table/file_name.h"
 
 namespace korveline::table {
+
+namespace {
+
+// The rule the kernel keeps for the links it follows itself: a link in a sticky folder that
+// anyone may write into is followed only for the link's owner, or when the folder's owner
+// made it. Otherwise anyone could point a link there at a file of whoever saves next.
+void RefuseForeignLinkInSharedFolder(FileSystem& fs, const std::string& path,
+                                     const struct stat& link) {
+    if (link.st_uid == ::geteuid()) {
+        return;
+    }
+
+    struct stat folder {};
+
+    if (fs.Stat(FolderOf(path).c_str(), &folder) != 0) {
+        FailWithErrno();
+    }
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (shared && link.st_uid != folder.st_uid) {
+        Fail(EACCES);
+    }
+}
+
+}  // namespace
 
 SaveTarget ResolveSaveTarget(FileSystem& fs, std::string path) {
     std::string link;
@@ -24,6 +49,7 @@ SaveTarget ResolveSaveTarget(FileSystem& fs, std::string path) {
             target.exists = true;
             return target;
         }
+        RefuseForeignLinkInSharedFolder(fs, path, target.st);
         link.resize(4096);
         const ssize_t size = fs.Readlink(path.c_str(), link.data(), link.size());
         if (size < 0) {

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -76,6 +77,13 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
         // An ignored signal stays ignored across exec; the program gets the default a
         // shell gives it.
         signal(SIGPIPE, SIG_DFL);
+        if (options.file_size_limit >= 0) {
+            const auto limit = static_cast<rlim_t>(options.file_size_limit);
+            const struct rlimit size_limit = {limit, limit};
+            if (setrlimit(RLIMIT_FSIZE, &size_limit) != 0) {
+                _exit(125);
+            }
+        }
         const int out_fd = out_file >= 0 ? out_file : out_pipe[1];
         if (dup2(in_pipe[0], 0) < 0 || dup2(out_fd, 1) < 0
             || dup2(options.merge_stderr ? out_fd : err_pipe[1], 2) < 0) {

@@ -12,6 +12,7 @@ struct RunOptions {
     std::string input;              ///< standard input, then end of file
     bool merge_stderr = false;      ///< standard error into the standard output pipe
     std::string stdout_path;        ///< when set, standard output goes to this file
+    long file_size_limit = -1;      ///< when not negative, the child's largest file in bytes
 };
 
 /// What the program did.

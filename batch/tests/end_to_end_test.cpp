@@ -643,6 +643,40 @@ TEST_F(BatchRun, ExitStatusZeroWithoutMessages) {
     EXPECT_EQ(SplitLines(result.out).size(), 100U);
 }
 
+// A save that would pass the file-size limit fails as any failed write does: the file keeps
+// its previous contents and no temporary file is left, by rename and in place alike.
+TEST_F(BatchRun, AFileSizeLimitFailsTheSaveAndKeepsTheFile) {
+    const std::string kept = "kept\t\t\r\n";
+    for (const bool hard_link : {false, true}) {
+        SCOPED_TRACE(hard_link ? "in place" : "by rename");
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+            fs::remove_all(entry.path());
+        }
+        const fs::path target = fs::path(dir_) / "keep.tsv";
+        std::ofstream(target, std::ios::binary) << kept;
+        std::vector<std::string> names = {"keep.tsv"};
+        if (hard_link) {
+            fs::create_hard_link(target, fs::path(dir_) / "also.tsv");
+            names.insert(names.begin(), "also.tsv");
+        }
+        RunOptions options;
+        options.locale = kC;
+        options.args = {"cell", "0", "amount", std::string(4096, '7'), "save", target.string()};
+        options.file_size_limit = 1024;
+        const RunResult result = RunProgram(KORVELINE_BATCH_PROGRAM, options);
+
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, "I/O error 27.\n");
+        EXPECT_EQ(ReadFile(target), kept);
+        std::vector<std::string> left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, names);
+    }
+}
+
 TEST_F(BatchRun, AFailedWriteOfStandardOutputIsNoSuccess) {
     if (!fs::exists("/dev/full")) {
         GTEST_SKIP() << "this machine has no /dev/full to fail a write";

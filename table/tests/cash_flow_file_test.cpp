@@ -653,19 +653,19 @@ TEST(SaveCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
         {"by rename",
          false,
          {
-             {Call::kLstat, Outcome::kKeepsOld},       // is the target a link?
-             {Call::kOpen, Outcome::kKeepsOld},        // may the target be written?
-             {Call::kClose, Outcome::kIgnored},        // ... closed again, nothing written
-             {Call::kOpen, Outcome::kKeepsOld},        // the temporary file
-             {Call::kFstat, Outcome::kKeepsOld},       // its owner and group
+             {Call::kLstat, Outcome::kKeepsOld},  // is the target a link?
+             {Call::kOpen, Outcome::kKeepsOld},   // may the target be written?
+             {Call::kClose, Outcome::kIgnored},   // ... closed again, nothing written
+             {Call::kOpen, Outcome::kKeepsOld},   // the temporary file
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kWrite, Outcome::kKeepsOld},
+             {Call::kFstat, Outcome::kKeepsOld},       // its owner and group, once written
              {Call::kFchmod, Outcome::kKeepsOld},      // the target's permission bits
              {Call::kListxattr, Outcome::kKeepsOld},   // the target's attributes
              {Call::kFlistxattr, Outcome::kKeepsOld},  // the temporary file's
              {Call::kFstat, Outcome::kKeepsOld},       // all kept?
-             {Call::kWrite, Outcome::kKeepsOld},
-             {Call::kWrite, Outcome::kKeepsOld},
-             {Call::kWrite, Outcome::kKeepsOld},
-             {Call::kWrite, Outcome::kKeepsOld},
              {Call::kFsync, Outcome::kKeepsOld},
              {Call::kClose, Outcome::kKeepsOld},
              {Call::kRename, Outcome::kKeepsOld},

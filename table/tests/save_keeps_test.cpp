@@ -107,6 +107,13 @@ TEST(SaveKeeps, OwnerGroupAndBitsAsRootAndAsUsers) {
          {kNobody, kNobody, {}},
          false},
         {"set-id bits", 0755, kNobody, kTeam, 06750, {0, 0, {}}, false},
+        {"set-id bits kept by their owner",
+         0777,
+         kNobody,
+         kTeam,
+         06770,
+         {kNobody, kNobody, {kTeam}},
+         false},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.label);
@@ -130,6 +137,55 @@ TEST(SaveKeeps, OwnerGroupAndBitsAsRootAndAsUsers) {
         EXPECT_EQ(after.st_mode & 07777, c.mode);
         EXPECT_EQ(after.st_ino == before.st_ino, c.in_place);
         EXPECT_EQ(TempDir::ListOf(folder), std::vector<std::string>{"cash.tsv"});
+    }
+}
+
+// A link in a sticky folder anyone may write into is followed only for its owner or when
+// the folder's owner made it, for root too; otherwise the save writes nothing.
+TEST(SaveKeeps, ForeignLinkInSharedStickyFolderIsRefused) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "links of other users need root to make";
+    }
+    constexpr uid_t kStranger = kNobody - 1;
+
+    struct Case {
+        const char* label;
+        mode_t folder_mode;
+        uid_t link_owner;
+        Saver saver;
+        bool refused;
+    };
+
+    const Case kCases[] = {
+        {"root through a user's link", 01777, kNobody, {0, 0, {}}, true},
+        {"a user through a stranger's link", 01777, kStranger, {kNobody, kNobody, {}}, true},
+        {"a user through their own link", 01777, kNobody, {kNobody, kNobody, {}}, false},
+        {"a user through the folder owner's link", 01777, 0, {kNobody, kNobody, {}}, false},
+        {"root through a user's link, folder not sticky", 0777, kNobody, {0, 0, {}}, false},
+        {"root through a user's link, folder not shared", 01775, kNobody, {0, 0, {}}, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.label);
+        TempDir dir;
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+        const std::string target = dir.File("root.tsv");
+        WriteBytes(target, kOld);
+        ASSERT_EQ(::chmod(target.c_str(), 0666), 0);
+        const std::string folder = dir.File("shared");
+        ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+        ASSERT_EQ(::chmod(folder.c_str(), c.folder_mode), 0);
+        const std::string link = folder + "/cash.tsv";
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.link_owner, c.link_owner), 0);
+
+        RunAsSaver(c.saver, [&] {
+            EXPECT_EQ(SaveMessage(link), c.refused ? "File access denied" : "<no error>");
+        });
+
+        EXPECT_EQ(ReadBytes(target), c.refused ? kOld : kNew);
+        EXPECT_TRUE(S_ISLNK(LstatOf(link).st_mode));
+        EXPECT_EQ(TempDir::ListOf(folder), std::vector<std::string>{"cash.tsv"});
+        EXPECT_EQ(dir.List(), (std::vector<std::string>{"root.tsv", "shared"}));
     }
 }
 
@@ -200,6 +256,7 @@ std::optional<std::string> AttributeOf(const std::string& path, const char* name
 constexpr const char* kAcl = "system.posix_acl_access";
 constexpr const char* kDefaultAcl = "system.posix_acl_default";
 constexpr const char* kNote = "user.korveline.note";
+constexpr const char* kCapability = "security.capability";
 
 TEST(SaveKeeps, ExtendedAttributesAndAcl) {
     TempDir dir;
@@ -232,6 +289,34 @@ TEST(SaveKeeps, ExtendedAttributesAndAcl) {
     EXPECT_EQ(AttributeOf(plain, kAcl), plain_acl);
     EXPECT_EQ(AttributeOf(plain, kAcl), std::nullopt);
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"cash.tsv", "plain.tsv"}));
+}
+
+// Writing a file clears its capabilities, for root too: the new file gets them afterwards.
+TEST(SaveKeeps, FileCapabilities) {
+    TempDir dir;
+    const std::string target = dir.File("cash.tsv");
+    WriteBytes(target, kOld);
+    // Revision 2 with the effective flag: permitted and inheritable, low then high words.
+    const std::string capability = [] {
+        std::string bytes;
+        for (const std::uint32_t word : {0x02000001u, 0x400u, 0u, 0u, 0u}) {
+            for (int i = 0; i < 4; ++i) {
+                bytes += static_cast<char>((word >> (8 * i)) & 0xFF);
+            }
+        }
+        return bytes;
+    }();
+    if (::setxattr(target.c_str(), kCapability, capability.data(), capability.size(), 0) != 0) {
+        GTEST_SKIP() << "no right to give files capabilities here";
+    }
+    const ino_t inode = LstatOf(target).st_ino;
+
+    EXPECT_EQ(SaveMessage(target), "<no error>");
+
+    EXPECT_EQ(ReadBytes(target), kNew);
+    EXPECT_NE(LstatOf(target).st_ino, inode) << "replaced by rename";
+    EXPECT_EQ(AttributeOf(target, kCapability), capability);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"cash.tsv"});
 }
 
 TEST(SaveKeeps, AttributeThatCannotBeGivenWritesInPlace) {
