@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -172,6 +173,11 @@ private:
     void SelectBlock(int from_row, int from_col, int to_row, int to_col) const;
     // The grid, with the cell at `row`, `col` current and the keyboard focus.
     korveline::app::StringGrid* FocusCell(int row, int col) const;
+    // The next message box is the real one: once it is on the screen, `look` sees it,
+    // then the box is closed. The screen's available area and the box's frame are kept.
+    void LookAtNextMessageBox(std::function<void(const QMessageBox&)> look);
+    QRect box_screen_;
+    QRect box_frame_;
 
     std::unique_ptr<TForm1> form_;
     QStringList messages_;
@@ -1266,6 +1272,26 @@ void Form1Test::loadedLongLineStaysWholeAndPaintsAsItsStart() {
     QCOMPARE(Cell(1, 0), QString::fromLatin1(amount));
 }
 
+void Form1Test::LookAtNextMessageBox(std::function<void(const QMessageBox&)> look) {
+    korveline::app::SetMessageBoxHook({});  // the real box
+    modal_expected_ = "QMessageBox";
+    box_screen_ = QRect();
+    box_frame_ = QRect();
+    QTimer::singleShot(0, this, [this, look = std::move(look)] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) {
+            unexpected_ += QStringLiteral("no modal message box; ");
+            return;
+        }
+        if (QTest::qWaitForWindowExposed(box)) {
+            look(*box);
+            box_screen_ = box->screen()->availableGeometry();
+            box_frame_ = box->frameGeometry();
+        }
+        box->done(0);
+    });
+}
+
 void Form1Test::longWordBreaksInMessageBox() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -1279,40 +1305,27 @@ void Form1Test::longWordBreaksInMessageBox() {
     }
     QVERIFY(expected.contains(path));
 
-    korveline::app::SetMessageBoxHook({});  // the real box
-    modal_expected_ = "QMessageBox";
     QString shown;
-    QRect screen;
-    QRect frame;
     QRect label_rect;
     int needed_height = 0;
-    QTimer::singleShot(0, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            unexpected_ += QStringLiteral("no modal message box; ");
-            return;
+    LookAtNextMessageBox([&](const QMessageBox& box) {
+        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label != nullptr) {
+            shown = label->text();
+            label_rect = label->geometry();
+            needed_height = label->heightForWidth(label->width());
         }
-        if (QTest::qWaitForWindowExposed(box)) {
-            const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-            if (label != nullptr) {
-                shown = label->text();
-                label_rect = label->geometry();
-                needed_height = label->heightForWidth(label->width());
-            }
-            screen = box->screen()->availableGeometry();
-            frame = box->frameGeometry();
-        }
-        box->done(0);
     });
     answers_ = {path};
     form_->menSave->trigger();
+    const QRect screen = box_screen_;
     QCOMPARE(shown.remove(QChar(korveline::app::kBreakOpportunity)), expected);
     QVERIFY2(label_rect.width() <= screen.width() / 2,
              qPrintable(QString::number(label_rect.width())));
     QVERIFY(needed_height > 0);
     QVERIFY2(needed_height <= label_rect.height(),
              qPrintable(QStringLiteral("%1 > %2").arg(needed_height).arg(label_rect.height())));
-    QVERIFY(screen.contains(frame));
+    QVERIFY(screen.contains(box_frame_));
 }
 
 void Form1Test::tallMessageStaysOnScreen() {
@@ -1320,36 +1333,23 @@ void Form1Test::tallMessageStaysOnScreen() {
     // taller than any screen. It scrolls inside a box that stays on the screen.
     const QString cell = QString(QStringLiteral("2x ")).repeated(13'000) + QStringLiteral("end");
     Fill({"0|0|-100", "1|1|" + cell});
-    korveline::app::SetMessageBoxHook({});  // the real box
-    modal_expected_ = "QMessageBox";
     QString shown;
-    QRect screen;
-    QRect frame;
     QRect ok_button;
     int scroll_range = 0;
-    QTimer::singleShot(0, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr) {
-            unexpected_ += QStringLiteral("no modal message box; ");
-            return;
-        }
-        if (QTest::qWaitForWindowExposed(box)) {
-            if (const auto* scroll = box->findChild<QScrollArea*>()) {
-                scroll_range = scroll->verticalScrollBar()->maximum();
-                if (const auto* label = qobject_cast<const QLabel*>(scroll->widget())) {
-                    shown = label->isVisible() ? label->text() : QString();
-                }
+    LookAtNextMessageBox([&](const QMessageBox& box) {
+        if (const auto* scroll = box.findChild<QScrollArea*>()) {
+            scroll_range = scroll->verticalScrollBar()->maximum();
+            if (const auto* label = qobject_cast<const QLabel*>(scroll->widget())) {
+                shown = label->isVisible() ? label->text() : QString();
             }
-            const QAbstractButton* ok = box->buttons().value(0);
-            if (ok != nullptr) {
-                ok_button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
-            }
-            screen = box->screen()->availableGeometry();
-            frame = box->frameGeometry();
         }
-        box->done(0);
+        if (const QAbstractButton* ok = box.buttons().value(0)) {
+            ok_button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+        }
     });
     form_->menPV->trigger();
+    const QRect& screen = box_screen_;
+    const QRect& frame = box_frame_;
     QVERIFY(shown.remove(QChar(korveline::app::kBreakOpportunity)).contains(cell));
     QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                     .arg(frame.x())
