@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "calc/all_rates.h"
+#include "calc/commands.h"
 #include "calc/present_value.h"
 #include "numtext/format_text.h"
 #include "numtext/fp_env.h"
@@ -30,19 +31,13 @@ namespace korveline::batch {
 
 namespace {
 
-// The present value table's growth factors: from 1.0, each the last plus 0.01 in the
-// 80-bit format, stored as a double, as pv forms them.
-constexpr long double kTableStep = 0.01L;
-constexpr int kTablePoints = 31;
+// The present value table's growth factors are formed as pv forms them: from 1.0,
+// each the last plus calc::kRateStep, stored as a double.
 constexpr double kLowestTableRate = 0;
 constexpr double kHighestTableRate = 30;
 
 // At most this many ticks on an axis.
 constexpr double kMaxTicks = 8;
-
-long double RatePercent(double x) {
-    return (x - 1.0L) * 100;
-}
 
 // The step between ticks for `span`: 1, 2 or 5 times a power of ten, so that the span
 // holds at most kMaxTicks steps.
@@ -78,13 +73,13 @@ std::optional<PlotPicture> MakePlotPicture(const table::CellTable& table,
                                            const table::ShowMessageFn& show_message) {
     PlotPicture picture;
     double x = 1.0;
-    for (int k = 0; k < kTablePoints; ++k) {
+    for (int k = 0; k < calc::kRateCount; ++k) {
         const std::optional<double> pv = calc::PresentValue(table, x, fs, show_message);
         if (!pv) {
             return std::nullopt;
         }
-        picture.table.push_back({static_cast<double>(RatePercent(x)), *pv});
-        x = static_cast<double>(x + kTableStep);
+        picture.table.push_back({static_cast<double>(calc::RatePercent(x)), *pv});
+        x = static_cast<double>(x + calc::kRateStep);
     }
     const std::optional<calc::AllRates> rates = calc::FindAllRates(table, fs, show_message);
     if (!rates) {
@@ -95,8 +90,9 @@ std::optional<PlotPicture> MakePlotPicture(const table::CellTable& table,
     double low = kLowestTableRate;
     double high = kHighestTableRate;
     for (const double growth : rates->growth_factors) {
-        const auto rate = static_cast<double>(RatePercent(growth));
-        picture.rates.push_back({rate, numtext::FormatText(u"%.2f %%", {RatePercent(growth)}, fs)});
+        const auto rate = static_cast<double>(calc::RatePercent(growth));
+        picture.rates.push_back(
+            {rate, numtext::FormatText(u"%.2f %%", {calc::RatePercent(growth)}, fs)});
         low = std::min(low, rate);
         high = std::max(high, rate);
     }
