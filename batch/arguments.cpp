@@ -71,6 +71,21 @@ Request ParseArguments(std::span<const std::string_view> args) {
         auto missing = [&](std::string_view what) {
             return usage_error(std::string(word) + ": missing " + std::string(what));
         };
+        // Reads the next argument, escapes undone, into `out`; a usage error when it is
+        // missing or has a backslash that starts no escape.
+        auto read_text = [&](std::string_view what, std::u16string& out) -> std::optional<Request> {
+            const auto text = next();
+            if (!text) {
+                return missing(what);
+            }
+            std::optional<std::u16string> decoded = UnescapeText(*text);
+            if (!decoded) {
+                return usage_error(std::string(word) + ": " + std::string(what) + " "
+                                   + Quoted(*text) + " has a backslash that starts no escape");
+            }
+            out = std::move(*decoded);
+            return std::nullopt;
+        };
         switch (found->kind) {
             case CommandKind::kLoad:
             case CommandKind::kSave:
@@ -116,16 +131,24 @@ Request ParseArguments(std::span<const std::string_view> args) {
                 [[fallthrough]];
             }
             case CommandKind::kCount: {
-                const auto text = next();
-                if (!text) {
-                    return missing("TEXT");
+                if (auto error = read_text("TEXT", command.text)) {
+                    return *error;
                 }
-                std::optional<std::u16string> decoded = UnescapeText(*text);
-                if (!decoded) {
-                    return usage_error(std::string(word) + ": TEXT " + Quoted(*text)
-                                       + " has a backslash that starts no escape");
+                break;
+            }
+            case CommandKind::kPresentValueAt: {
+                if (auto error = read_text("RATE", command.text)) {
+                    return *error;
                 }
-                command.text = std::move(*decoded);
+                break;
+            }
+            case CommandKind::kModifiedRate: {
+                if (auto error = read_text("FINANCE", command.text)) {
+                    return *error;
+                }
+                if (auto error = read_text("REINVEST", command.text2)) {
+                    return *error;
+                }
                 break;
             }
             default:

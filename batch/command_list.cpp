@@ -12,6 +12,12 @@ constexpr CommandInfo kCommands[] = {
      "chooses Calculate > Present Value (31 lines)"},
     {"rr", CommandKind::kRateOfReturn, "rr", "Calculate > Rate of Return",
      "chooses Calculate > Rate of Return (one line)"},
+    {"pv-at", CommandKind::kPresentValueAt, "pv-at RATE", "Calculate > Present Value at Rate",
+     "chooses Calculate > Present Value at Rate and types\nRATE, in per cent (one line)"},
+    {"mirr", CommandKind::kModifiedRate, "mirr FINANCE REINVEST",
+     "Calculate > Modified Rate of Return",
+     "chooses Calculate > Modified Rate of Return and types\nthe finance rate FINANCE and the "
+     "reinvestment rate\nREINVEST, in per cent (one line)"},
     {"rates", CommandKind::kRates, "rates", "every rate of return from -99.99 % to 10000 %",
      "(beyond the window) prints every rate of return\n"
      "above -99.99 % up to 10000 % (see Rates of return)"},

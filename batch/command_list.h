@@ -21,6 +21,8 @@ enum class CommandKind {
     kTable,              ///< table: print the table
     kRates,              ///< rates: every rate of return in a range
     kPlot,               ///< plot FILE: the present value against the rate, as a picture
+    kPresentValueAt,     ///< pv-at RATE: Calculate > Present Value at Rate
+    kModifiedRate,       ///< mirr FINANCE REINVEST: Calculate > Modified Rate of Return
 };
 
 /// One command as the command line names it and the usage and help texts describe it.

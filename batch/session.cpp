@@ -6,6 +6,8 @@
 #include "batch/plot.h"
 #include "calc/all_rates.h"
 #include "calc/commands.h"
+#include "calc/mirr.h"
+#include "calc/pv_at.h"
 #include "numtext/display_text.h"
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
@@ -56,6 +58,13 @@ void Session::RunCore(const Command& command) {
             break;
         case CommandKind::kRateOfReturn:
             calc::RateOfReturn(table_, settings_, show_message, add_line);
+            break;
+        case CommandKind::kPresentValueAt:
+            calc::PresentValueAtRate(table_, command.text, settings_, show_message, add_line);
+            break;
+        case CommandKind::kModifiedRate:
+            calc::ModifiedRateOfReturn(table_, command.text, command.text2, settings_, show_message,
+                                       add_line);
             break;
         case CommandKind::kRates:
             calc::AllRatesCommand(table_, settings_, show_message, add_line);

@@ -10,17 +10,24 @@
 
 namespace korveline::calc {
 
+double TableGrowthFactor(int k) {
+    double x = 1.0;
+    for (int i = 0; i < k; ++i) {
+        x = static_cast<double>(x + kRateStep);
+    }
+    return x;
+}
+
 void PresentValueTable(const table::CellTable& table, const numtext::TFormatSettings& fs,
                        const table::ShowMessageFn& show_message, const AddLineFn& add_line) {
-    double x = 1.0;
     for (int k = 0; k < kRateCount; ++k) {
+        const double x = TableGrowthFactor(k);
         const std::optional<double> pv = PresentValue(table, x, fs, show_message);
         if (!pv) {
             return;
         }
         add_line(numtext::FormatText(kPresentValueLine,
                                      {RatePercent(x), static_cast<long double>(*pv)}, fs));
-        x = static_cast<double>(x + kRateStep);
     }
 }
 

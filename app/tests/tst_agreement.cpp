@@ -180,6 +180,8 @@ void AgreementTest::sameResults() {
                     QFAIL("the scripts read no standard input");
                 case K::kRates:
                 case K::kPlot:
+                case K::kPresentValueAt:
+                case K::kModifiedRate:
                     QFAIL("the window has no rates or plot command");
             }
         }

@@ -525,6 +525,9 @@ TEST_F(BatchRun, UsageErrorsRunNoCommand) {
         {{"save", "{dir}/never.tsv", "count", R"(\q)"},
          R"(korveline-batch: count: TEXT '\\q' has a backslash that starts no escape)"},
         {{"save", "{dir}/never.tsv", "rates", "plot"}, "korveline-batch: plot: missing FILE"},
+        {{"save", "{dir}/never.tsv", "mirr", "10"}, "korveline-batch: mirr: missing REINVEST"},
+        {{"save", "{dir}/never.tsv", "pv-at", R"(1\q)"},
+         R"(korveline-batch: pv-at: RATE '1\\q' has a backslash that starts no escape)"},
     };
     for (const UsageCase& c : cases) {
         SCOPED_TRACE(c.first_line);
@@ -608,6 +611,38 @@ TEST_F(BatchRun, RatesFollowTheLocale) {
             .Args({"cell", "3", "amount", "1,5", "rates"})
             .Err("amount 1,5 in row 3 is no good.\n")
             .Status(1),
+    });
+}
+
+// The textbook investment: -120000, then 39000, 30000, 21000, 37000, 46000 a year later each.
+const std::vector<std::string> kFiveYears = {
+    "cell", "0", "amount", "-120000", "cell", "1", "amount", "39000",
+    "cell", "2", "amount", "30000",   "cell", "3", "amount", "21000",
+    "cell", "4", "amount", "37000",   "cell", "5", "amount", "46000"};
+
+TEST_F(BatchRun, PresentValueAtARateAndTheModifiedRate) {
+    Check({
+        Case("a rate typed in the locale's format")
+            .Locale(kDe)
+            .Args(With(kTenPercent, {"pv-at", "7,25", "pv-at", "10"}))
+            .Out("at 7,25 % PV is 2,56 €\nat 10 % PV is 0,00 €\n"),
+        Case("a whole rate is pv's line")
+            .Args(With(kTenPercent, {"pv-at", "30", "pv"}))
+            .LineCount(32),
+        Case("a rate that is no number")
+            .Args(With(kTenPercent, {"pv-at", "7.25%"}))
+            .Fails("rate 7.25% is no good.\n"),
+        Case("the textbook modified rate")
+            .Locale(kDe)
+            .Args(With(kFiveYears, {"mirr", "10", "12", "mirr", "10", "14"}))
+            .Out("Modified rate of return is 12,61 %\nModified rate of return is 13,48 %\n"),
+        Case("no outlay")
+            .Args({"cell", "0", "amount", "5", "mirr", "10", "12"})
+            .Fails("The amounts have no negative value: a modified rate of return needs one to "
+                   "finance.\n"),
+        Case("a bad reinvestment rate")
+            .Args(With(kFiveYears, {"mirr", "10", "x"}))
+            .Fails("rate x is no good.\n"),
     });
 }
 

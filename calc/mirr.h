@@ -1,0 +1,60 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "calc/commands.h"
+#include "numtext/format_settings.h"
+#include "table/cell_table.h"
+#include "table/message.h"
+
+namespace korveline::calc {
+
+/// The line Calculate > Modified Rate of Return writes: the rate in per cent.
+inline constexpr std::u16string_view kModifiedRateLine = u"Modified rate of return is %.2f %%";
+
+/// Why a table has no modified rate of return; each is the message shown.
+inline constexpr std::u16string_view kNoNegativeAmount =
+    u"The amounts have no negative value: a modified rate of return needs one to finance.";
+inline constexpr std::u16string_view kNoPositiveAmount =
+    u"The amounts have no positive value: a modified rate of return needs one to reinvest.";
+inline constexpr std::u16string_view kNoTimeSpan =
+    u"Every flow is at the same time: a modified rate of return needs two different times.";
+
+/// One flow: a complete row's time and amount as numbers.
+struct TimedAmount {
+    double time;
+    double amount;
+};
+
+/// A modified rate of return, or why there is none.
+struct ModifiedRate {
+    long double rate = 0;        ///< as a fraction; valid when `reason` is empty
+    std::u16string_view reason;  ///< kNoNegativeAmount, kNoPositiveAmount or kNoTimeSpan
+};
+
+/// The modified rate of return of `flows`: with t0 the earliest and tn the latest time
+/// (of every flow, zero amounts included), the negative amounts discounted to t0 at the
+/// growth factor `finance` (PV, the sum of a * finance^-(t - t0)), the positive ones
+/// compounded to tn at the growth factor `reinvest` (FV, the sum of a * reinvest^(tn - t)),
+/// and (FV / -PV)^(1 / (tn - t0)) - 1. Each sum is formed as PresentValue forms its sum
+/// (AddDiscountedFlow, in the order of `flows`); the time differences, the ratio and the
+/// root with a 64-bit significand. Faults throw as PresentValue's do (an overflowing time
+/// difference or ratio is EOverflow, a -PV that underflowed to zero EZeroDivide). The
+/// reason instead of a rate when there is no negative amount, no positive amount, or
+/// t0 = tn (checked in that order).
+ModifiedRate ModifiedRateOf(std::span<const TimedAmount> flows, double finance, double reinvest);
+
+/// Calculate > Modified Rate of Return: the finance rate and the reinvestment rate in per
+/// cent as typed (ReadRatePercent, "rate <text> is no good." for the first that is not a
+/// number), the complete rows of `table` parsed as PresentValue parses them (a bad cell:
+/// its message), and one line kModifiedRateLine of ModifiedRateOf at their growth factors
+/// (GrowthFactorOfRate), or the reason's message and no line. A fault throws before the
+/// line.
+///   rows -120000, 39000, 30000, 21000, 37000, 46000 at times 0 to 5, "10", "12"
+///     -> "Modified rate of return is 12.61 %"
+void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view finance_text,
+                          std::u16string_view reinvest_text, const numtext::TFormatSettings& fs,
+                          const table::ShowMessageFn& show_message, const AddLineFn& add_line);
+
+}  // namespace korveline::calc

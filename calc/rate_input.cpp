@@ -1,0 +1,31 @@
+#include "calc/rate_input.h"
+
+#include <cmath>
+#include <string>
+
+#include "calc/commands.h"
+#include "numtext/real_parse.h"
+
+namespace korveline::calc {
+
+std::optional<double> ReadRatePercent(std::u16string_view text, const numtext::TFormatSettings& fs,
+                                      const table::ShowMessageFn& show_message) {
+    std::optional<double> rate = numtext::ParseReal(text, fs);
+    if (!rate) {
+        std::u16string message = u"rate ";
+        message += text;
+        message += u" is no good.";
+        show_message(message);
+    }
+    return rate;
+}
+
+double GrowthFactorOfRate(double rate_percent) {
+    if (rate_percent >= 0 && rate_percent < kRateCount
+        && std::trunc(rate_percent) == rate_percent) {
+        return TableGrowthFactor(static_cast<int>(rate_percent));
+    }
+    return static_cast<double>(1 + rate_percent / 100.0L);
+}
+
+}  // namespace korveline::calc

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "numtext/format_settings.h"
+#include "table/message.h"
+
+namespace korveline::calc {
+
+/// A discount rate in per cent as the user types it: the real parse under `fs`. Text that
+/// is not a number shows "rate <text> is no good." (the text as typed) and gives nothing.
+///   ReadRatePercent(u"7.25", en_US) -> 7.25
+///   ReadRatePercent(u"7,25", de_DE) -> 7.25
+///   ReadRatePercent(u"7%", en_US)   -> nothing, "rate 7% is no good."
+std::optional<double> ReadRatePercent(std::u16string_view text, const numtext::TFormatSettings& fs,
+                                      const table::ShowMessageFn& show_message);
+
+/// The growth factor of a rate in per cent: 1 + rate / 100, formed with a 64-bit
+/// significand and stored as a double. A whole rate from 0 to kRateCount - 1 gives the
+/// present value table's own growth factor (TableGrowthFactor), so that its line is the
+/// table's line to the last digit.
+///   GrowthFactorOfRate(5)    -> TableGrowthFactor(5)
+///   GrowthFactorOfRate(7.25) -> 1.0725
+double GrowthFactorOfRate(double rate_percent);
+
+}  // namespace korveline::calc
