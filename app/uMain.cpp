@@ -9,7 +9,12 @@
 #include "app/application.h"
 #include "app/controls.h"
 #include "app/message_box.h"
+#include "app/rate_dialog.h"
+#include "calc/all_rates.h"
 #include "calc/commands.h"
+#include "calc/mirr.h"
+#include "calc/pv_at.h"
+#include "numtext/real_text.h"
 #include "table/cash_flow_file.h"
 #include "table/repeat_fill.h"
 #include "table/table_ops.h"
@@ -62,6 +67,18 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     OpenDialog1 = new FileDialog(FileDialog::Kind::kOpen, this);
     menPV = menCalc->addAction(QStringLiteral("Present Value"));
     menRR = menCalc->addAction(QStringLiteral("Rate of Return"));
+    menCalc->addSeparator();
+    menPVAt = menCalc->addAction(QStringLiteral("Present Value at Rate…"));
+    menAllRates = menCalc->addAction(QStringLiteral("Every Rate of Return"));
+    menMIRR = menCalc->addAction(QStringLiteral("Modified Rate of Return…"));
+    const std::u16string example = u"for example " + numtext::GeneralText(7.25L, settings_);
+    RateDialog1 = new RateDialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
+                                 example, this);
+    MirrDialog1 = new RateDialog(
+        u"Modified Rate of Return",
+        {{u"&Finance rate (%):", u"Finance rate in per cent, for the negative amounts"},
+         {u"R&einvestment rate (%):", u"Reinvestment rate in per cent, for the positive amounts"}},
+        example, this);
     menClear = MainMenu1->addMenu(QStringLiteral("Clear"));
     menClrMemo = menClear->addAction(QStringLiteral("Clear Memo"));
     menuClearTable = menClear->addAction(QStringLiteral("Clear Table"));
@@ -105,6 +122,9 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     ConnectAction(menSave, &TForm1::menSaveClick);
     ConnectAction(menPV, &TForm1::menPVClick);
     ConnectAction(menRR, &TForm1::menRRClick);
+    ConnectAction(menPVAt, &TForm1::menPVAtClick);
+    ConnectAction(menAllRates, &TForm1::menAllRatesClick);
+    ConnectAction(menMIRR, &TForm1::menMIRRClick);
     ConnectAction(menClrMemo, &TForm1::menClrMemoClick);
     ConnectAction(menuClearTable, &TForm1::menuClearTableClick);
     connect(btRepeat, &QPushButton::clicked, this,
@@ -157,6 +177,28 @@ void TForm1::menPVClick(QObject* /*sender*/) {
 void TForm1::menRRClick(QObject* /*sender*/) {
     calc::RateOfReturn(GridCells(*StringGrid1), FormatSettings(), ShowMessage,
                        [this](std::u16string_view line) { AddLine(line); });
+}
+
+void TForm1::menPVAtClick(QObject* /*sender*/) {
+    if (!RateDialog1->Execute()) {
+        return;
+    }
+    calc::PresentValueAtRate(GridCells(*StringGrid1), RateDialog1->Texts()[0], FormatSettings(),
+                             ShowMessage, [this](std::u16string_view line) { AddLine(line); });
+}
+
+void TForm1::menAllRatesClick(QObject* /*sender*/) {
+    calc::AllRatesCommand(GridCells(*StringGrid1), FormatSettings(), ShowMessage,
+                          [this](std::u16string_view line) { AddLine(line); });
+}
+
+void TForm1::menMIRRClick(QObject* /*sender*/) {
+    if (!MirrDialog1->Execute()) {
+        return;
+    }
+    calc::ModifiedRateOfReturn(GridCells(*StringGrid1), MirrDialog1->Texts()[0],
+                               MirrDialog1->Texts()[1], FormatSettings(), ShowMessage,
+                               [this](std::u16string_view line) { AddLine(line); });
 }
 
 void TForm1::menuClearTableClick(QObject* /*sender*/) {

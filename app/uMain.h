@@ -19,6 +19,7 @@ namespace korveline::app {
 class Edit;
 class FileDialog;
 class Memo;
+class RateDialog;
 class StringColumn;
 class StringGrid;
 
@@ -48,7 +49,13 @@ public:
     FileDialog* OpenDialog1 = nullptr;
     QAction* menPV = nullptr;
     QAction* menRR = nullptr;
-    QMenu* menClear = nullptr;  ///< "Clear"
+    // Beyond the two calculations: the answers korveline-batch also gives.
+    QAction* menPVAt = nullptr;         ///< "Present Value at Rate…"
+    QAction* menAllRates = nullptr;     ///< "Every Rate of Return"
+    QAction* menMIRR = nullptr;         ///< "Modified Rate of Return…"
+    RateDialog* RateDialog1 = nullptr;  ///< asks Present Value at Rate's rate
+    RateDialog* MirrDialog1 = nullptr;  ///< asks the finance and the reinvestment rate
+    QMenu* menClear = nullptr;          ///< "Clear"
     QAction* menClrMemo = nullptr;
     QAction* menuClearTable = nullptr;
     Edit* ebRepeat = nullptr;         ///< the repeat count, "10" at first
@@ -74,6 +81,17 @@ public:
 
     /// Calculate > Rate of Return: one line, the rate of return or "Failed to converge".
     void menRRClick(QObject* sender);
+
+    /// Calculate > Present Value at Rate…: asks for a rate in per cent; one line, the
+    /// present value at it.
+    void menPVAtClick(QObject* sender);
+
+    /// Calculate > Every Rate of Return: the lines of korveline-batch's rates.
+    void menAllRatesClick(QObject* sender);
+
+    /// Calculate > Modified Rate of Return…: asks for the finance and the reinvestment
+    /// rate; one line, the modified rate of return.
+    void menMIRRClick(QObject* sender);
 
     /// Clear > Clear Table: row r gets the time "r" and an empty amount.
     void menuClearTableClick(QObject* sender);

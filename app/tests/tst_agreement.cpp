@@ -16,6 +16,7 @@
 #include "app/controls.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
+#include "app/rate_dialog.h"
 #include "app/uMain.h"
 #include "batch/arguments.h"
 #include "batch/session.h"
@@ -26,6 +27,7 @@
 
 using korveline::app::FileDialog;
 using korveline::app::FromQString;
+using korveline::app::RateDialog;
 using korveline::app::TForm1;
 using korveline::app::ToQString;
 namespace batch = korveline::batch;
@@ -85,6 +87,16 @@ void AgreementTest::sameResults_data() {
          {"cell", "3", "amount", "100", "cell", "7", "amount", "-50.5", "save", "@/f.tsv",
           "clear-table", "load", "@/f.tsv", "pv", "load", "@/missing.tsv", "save",
           "@/no/such/folder/f.tsv", "table"}},
+        {"every rate",
+         {"cell", "0",      "amount", "-100",  "cell", "1", "amount", "230",   "cell",
+          "2",    "amount", "-132",   "rates", "cell", "1", "amount", "1e308", "cell",
+          "3",    "time",   "-400",   "rates", "cell", "0", "amount", "x",     "rates"}},
+        {"rates typed",
+         {"cell",  "0",    "amount", "-100", "cell",   "1",      "amount", "110",  "pv-at", "7.25",
+          "pv-at", "7,25", "pv-at",  "10",   "pv-at",  "-100",   "mirr",   "10",   "12",    "mirr",
+          "x",     "12",   "cell",   "2",    "amount", "-5",     "cell",   "1",    "time",  "0.5",
+          "mirr",  "6,5",  "8.25",   "cell", "1",      "amount", "",       "mirr", "1",     "1",
+          "cell",  "0",    "time",   "?",    "pv-at",  "3",      "mirr",   "3",    "4"}},
         {"repeat to the end", {"cell", "97",     "time", "7.0",    "cell",       "97",     "amount",
                                "-1",   "select", "97",   "count",  "2147483647", "repeat", "count",
                                "abc",  "select", "0",    "repeat", "table",      "rr"}},
@@ -128,6 +140,11 @@ void AgreementTest::sameResults() {
     std::u16string next_file;
     FileDialog::SetExecuteHook([&](FileDialog& dialog) {
         dialog.SetFileName(next_file);
+        return true;
+    });
+    std::vector<std::u16string> next_rates;
+    RateDialog::SetExecuteHook([&](RateDialog& dialog) {
+        dialog.SetTexts(next_rates);
         return true;
     });
     std::vector<batch::testing::Transcript::Row> window_rows;
@@ -179,10 +196,18 @@ void AgreementTest::sameResults() {
                 case K::kLoadStandardInput:
                     QFAIL("the scripts read no standard input");
                 case K::kRates:
-                case K::kPlot:
+                    form.menAllRates->trigger();
+                    break;
                 case K::kPresentValueAt:
+                    next_rates = {command.text};
+                    form.menPVAt->trigger();
+                    break;
                 case K::kModifiedRate:
-                    QFAIL("the window has no rates or plot command");
+                    next_rates = {command.text, command.text2};
+                    form.menMIRR->trigger();
+                    break;
+                case K::kPlot:
+                    QFAIL("the window draws its picture on the screen, not into a file");
             }
         }
         const QString memo = form.Memo1->toPlainText();
@@ -196,6 +221,7 @@ void AgreementTest::sameResults() {
     }
     korveline::app::SetMessageBoxHook({});
     FileDialog::SetExecuteHook({});
+    RateDialog::SetExecuteHook({});
 
     QStringList batch_messages;
     for (const std::u16string& text : transcript.messages) {

@@ -1,0 +1,183 @@
+// The answers beyond the two calculations, in the window: Present Value at Rate, Every Rate
+// of Return and Modified Rate of Return, through the real dialogs and the real menu.
+
+#include <string>
+#include <vector>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+
+#include "app/controls.h"
+#include "app/message_box.h"
+#include "app/qt_text.h"
+#include "app/rate_dialog.h"
+#include "app/uMain.h"
+#include "numtext/testing/example_settings.h"
+
+using korveline::app::RateDialog;
+using korveline::app::TForm1;
+using korveline::app::ToQString;
+namespace numtext = korveline::numtext;
+
+namespace {
+
+// The textbook investment, a row a year.
+void FillFiveYears(TForm1& form) {
+    const char16_t* amounts[] = {u"-120000", u"39000", u"30000", u"21000", u"37000", u"46000"};
+    int row = 0;
+    for (const char16_t* amount : amounts) {
+        form.StringGrid1->SetCells(1, row++, amount);
+    }
+}
+
+QStringList MemoLines(const TForm1& form) {
+    const QString text = form.Memo1->toPlainText();
+    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
+}
+
+// Runs `act` on the modal dialog as soon as it is open.
+template <class Act>
+void OnModalDialog(QObject* context, Act act) {
+    QTimer::singleShot(0, context, [act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr || dialog->focusWidget() == nullptr) {
+            if (dialog != nullptr) {
+                dialog->reject();  // a failure, never a hang
+            }
+            QFAIL("no dialog is open, or nothing in it has the focus");
+        }
+        act(*dialog);
+    });
+}
+
+}  // namespace
+
+class AnswersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void calculateMenuKeepsItsItemsAndAddsTheAnswers();
+    void modifiedRateDialogIsTypedAndRemembered();
+    void cancelledDialogWritesNothing();
+    void badRateAndBadCellShowTheirMessages();
+    void everyRateOfReturnAppendsTheRates();
+
+private:
+    QStringList messages_;
+};
+
+void AnswersTest::init() {
+    messages_.clear();
+    korveline::app::SetMessageBoxHook(
+        [this](std::u16string_view text) { messages_.append(ToQString(text)); });
+    RateDialog::SetExecuteHook({});  // the real dialogs
+}
+
+void AnswersTest::calculateMenuKeepsItsItemsAndAddsTheAnswers() {
+    TForm1 form(numtext::testing::EnUsSettings());
+    QStringList captions;
+    for (QAction* action : form.menCalc->actions()) {
+        if (!action->isSeparator()) {
+            captions.append(action->text());
+        }
+    }
+    QCOMPARE(captions.mid(0, 2), QStringList({"Present Value", "Rate of Return"}));
+    QVERIFY(captions.contains(QStringLiteral("Present Value at Rate…")));
+    QVERIFY(captions.contains(QStringLiteral("Every Rate of Return")));
+    QVERIFY(captions.contains(QStringLiteral("Modified Rate of Return…")));
+}
+
+// Typed as a person would: the finance rate, Tab, the reinvestment rate, Enter; the next
+// time the dialog opens with that pair.
+void AnswersTest::modifiedRateDialogIsTypedAndRemembered() {
+    TForm1 form(numtext::testing::DeDeSettings());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    FillFiveYears(form);
+
+    OnModalDialog(this, [](QDialog& dialog) {
+        const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+        QCOMPARE(dialog.focusWidget(), edits.value(0));
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("10"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        QCOMPARE(dialog.focusWidget(), edits.value(1));
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("12,0"));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    form.menMIRR->trigger();
+    QCOMPARE(MemoLines(form), QStringList({"Modified rate of return is 12,61 %"}));
+
+    QStringList shown;
+    OnModalDialog(this, [&shown](QDialog& dialog) {
+        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+            shown.append(edit->text());
+        }
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("14"));  // replaces 12,0
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    form.menMIRR->trigger();
+    QCOMPARE(shown, QStringList({"10", "12,0"}));
+    QCOMPARE(MemoLines(form).last(), QStringLiteral("Modified rate of return is 13,48 %"));
+    QVERIFY(messages_.isEmpty());
+}
+
+void AnswersTest::cancelledDialogWritesNothing() {
+    TForm1 form(numtext::testing::EnUsSettings());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    FillFiveYears(form);
+    for (QAction* item : {form.menPVAt, form.menMIRR}) {
+        OnModalDialog(this, [](QDialog& dialog) {
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("5"));
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        item->trigger();
+    }
+    QVERIFY(MemoLines(form).isEmpty());
+    QVERIFY(messages_.isEmpty());
+    QCOMPARE(form.RateDialog1->Texts(), std::vector<std::u16string>{u""});
+}
+
+void AnswersTest::badRateAndBadCellShowTheirMessages() {
+    TForm1 form(numtext::testing::EnUsSettings());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.StringGrid1->SetCells(1, 0, u"-100");
+    form.StringGrid1->SetCells(1, 1, u"110");
+    OnModalDialog(this, [](QDialog& dialog) {
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7,25"));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    form.menPVAt->trigger();
+    OnModalDialog(this, [](QDialog& dialog) {
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7.25"));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    form.menPVAt->trigger();
+    form.StringGrid1->SetCells(1, 5, u"25o0");
+    OnModalDialog(this, [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); });
+    form.menPVAt->trigger();
+    QCOMPARE(messages_, QStringList({"rate 7,25 is no good.", "amount 25o0 in row 5 is no good."}));
+    QCOMPARE(MemoLines(form), QStringList({"at 7.25 % PV is $2.56"}));
+}
+
+void AnswersTest::everyRateOfReturnAppendsTheRates() {
+    TForm1 form(numtext::testing::EnUsSettings());
+    form.StringGrid1->SetCells(1, 0, u"-100");
+    form.StringGrid1->SetCells(1, 1, u"230");
+    form.StringGrid1->SetCells(1, 2, u"-132");
+    form.menAllRates->trigger();
+    QCOMPARE(MemoLines(form),
+             QStringList({"The amounts change sign 2 times: several rates of return may exist",
+                          "Rate of return is 10.00 %", "Rate of return is 20.00 %"}));
+}
+
+QTEST_MAIN(AnswersTest)
+#include "tst_answers.moc"
