@@ -77,11 +77,15 @@ std::optional<AllRates> FindAllRates(const table::CellTable& table,
     if (!flows) {
         return std::nullopt;
     }
+    return FindAllRates(*flows);
+}
+
+AllRates FindAllRates(std::span<const CashFlow> flows) {
     AllRates result;
-    result.sign_changes = CountSignChanges(*flows);
+    result.sign_changes = CountSignChanges({flows.begin(), flows.end()});
 
     // The evaluations run on the parsed flows; a fault leaves the point out.
-    const std::vector<DiscountTerm> terms = DiscountTerms(*flows);
+    const std::vector<DiscountTerm> terms = DiscountTerms(flows);
     auto evaluate = [&](double x) { return PresentValueOrNothing(terms, x); };
 
     const long double low_log = std::log(static_cast<long double>(kLowestGrowthFactor));

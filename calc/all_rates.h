@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "calc/cash_flows.h"
 #include "numtext/format_settings.h"
 #include "table/cell_table.h"
 #include "table/message.h"
@@ -64,6 +66,9 @@ struct AllRates {
 std::optional<AllRates> FindAllRates(const table::CellTable& table,
                                      const numtext::TFormatSettings& fs,
                                      const table::ShowMessageFn& show_message);
+
+/// FindAllRates of the flows that ReadCashFlows (calc/cash_flows.h) read from a table.
+AllRates FindAllRates(std::span<const CashFlow> flows);
 
 /// The rates command: FindAllRates written as lines, each by the text formatting:
 ///   "The amounts never change sign" | "The amounts change sign once" |

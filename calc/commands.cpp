@@ -10,17 +10,25 @@
 
 namespace korveline::calc {
 
+std::array<double, kRateCount> PresentValueTableFactors() {
+    std::array<double, kRateCount> factors{};
+    double x = 1.0;
+    for (double& factor : factors) {
+        factor = x;
+        x = static_cast<double>(x + kRateStep);
+    }
+    return factors;
+}
+
 void PresentValueTable(const table::CellTable& table, const numtext::TFormatSettings& fs,
                        const table::ShowMessageFn& show_message, const AddLineFn& add_line) {
-    double x = 1.0;
-    for (int k = 0; k < kRateCount; ++k) {
+    for (const double x : PresentValueTableFactors()) {
         const std::optional<double> pv = PresentValue(table, x, fs, show_message);
         if (!pv) {
             return;
         }
         add_line(numtext::FormatText(kPresentValueLine,
                                      {RatePercent(x), static_cast<long double>(*pv)}, fs));
-        x = static_cast<double>(x + kRateStep);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string_view>
 
@@ -39,8 +40,12 @@ inline long double RatePercent(double x) {
     return (x - 1.0L) * 100;
 }
 
-/// Calculate > Present Value: kRateCount lines kPresentValueLine, the growth factor
-/// accumulated from 1.0 by kRateStep and stored as a double each time. A bad cell: its
+/// The growth factors of the present value table, one a line: from 1.0, each the last plus
+/// kRateStep, formed with a 64-bit significand and stored as a double.
+std::array<double, kRateCount> PresentValueTableFactors();
+
+/// Calculate > Present Value: kRateCount lines kPresentValueLine, one at each of
+/// PresentValueTableFactors. A bad cell: its
 /// message and no line. A fault throws after the lines already added.
 void PresentValueTable(const table::CellTable& table, const numtext::TFormatSettings& fs,
                        const table::ShowMessageFn& show_message, const AddLineFn& add_line);
