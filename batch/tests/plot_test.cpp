@@ -22,9 +22,11 @@
 #include <gtest/gtest.h>
 
 #include "batch/testing/run_program.h"
+#include "numtext/testing/example_settings.h"
 #include "plot/module_api.h"
 #include "plot/picture.h"
 #include "plot/testing/profile_reference.h"
+#include "table/memory_table.h"
 
 namespace korveline::batch::testing {
 namespace {
@@ -445,6 +447,112 @@ TEST_F(PlotRun, APictureIsWrittenAsSaveWritesATable) {
         EXPECT_TRUE(outcomes[0] == outcomes[1])
             << "plot: " << outcomes[1].err << ", save: " << outcomes[0].err;
     }
+}
+
+// Present values at the end of the double range whose difference overflows: the whole
+// picture, its values in the picture's unit, the curve where the reference puts it and
+// the rate marked.
+TEST_F(PlotRun, ValuesAtTheEndOfTheDoubleRangeGiveAWholePicture) {
+    const std::vector<Flow> flows = {{0, 1.7e308}, {-22, -1e306}};
+    RunOptions options;
+    options.locale = "en_US.UTF-8";
+    options.args = {"cell", "0",    "amount", "1.7E308", "cell",   "1",    "time",
+                    "-22",  "cell", "1",      "amount",  "-1E306", "plot", dir_ + "/whole.png"};
+    const RunResult run = RunProgram(KORVELINE_BATCH_PROGRAM, options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    table::MemoryTable table;
+    table.SetCell(table::kColAmount, 0, u"1.7E308");
+    table.SetCell(table::kColTime, 0, u"0");
+    table.SetCell(table::kColAmount, 1, u"-1E306");
+    table.SetCell(table::kColTime, 1, u"-22");
+    const auto plot = plot::MakePlotPicture(table, numtext::testing::EnUsSettings(), [](auto) {});
+    ASSERT_TRUE(plot);
+    ASSERT_GT(plot->value_exponent, 0);
+    EXPECT_GE(plot->value_ticks.size(), 3U);
+    const Picture picture(ReadPng(dir_ + "/whole.png"), *plot);
+    const long double unit = std::ldexp(1.0L, plot->value_exponent);
+    for (const long double rate : {2.5L, 12.5L, 22.5L, 28.5L}) {
+        SCOPED_TRACE(static_cast<double>(rate));
+        const double x = picture.X(rate);
+        const double y = picture.Y(ReferencePv(flows, rate) / unit);
+        EXPECT_TRUE(picture.HasColourNear(x, y, kPlotCurveColour));
+        EXPECT_FALSE(picture.HasColourNear(x, y - 25, kPlotCurveColour));
+        EXPECT_FALSE(picture.HasColourNear(x, y + 25, kPlotCurveColour));
+    }
+    const long double root = ReferenceRoot(flows, 20, 30);
+    EXPECT_TRUE(picture.HasColourNear(picture.X(root), picture.Y(0), kPlotRateColour, 1));
+}
+
+// Each rate's label stands clear of the curve, whichever way the curve crosses and however
+// steeply: no pixel of the curve in the box around the label's ink.
+TEST_F(PlotRun, ARatesLabelKeepsClearOfTheCurve) {
+    const std::vector<Flow> cases[] = {
+        {{0, -100}, {1, 110.48}}, kTwoRates,
+        {{0, 100}, {1, -112}},    {{0, -1000}, {1, 0}, {2, 0}, {3, 1500}},
+        {{0, -100}, {1, 500}},
+    };
+    int labels = 0;
+    for (const std::vector<Flow>& flows : cases) {
+        SCOPED_TRACE(flows[1].amount);
+        const RunResult run = Plot(flows, "labels.png");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const PlotPicture plot = PictureOf(flows);
+        const Picture picture(ReadPng(dir_ + "/labels.png"), plot);
+        for (const PlotPicture::Rate& rate : plot.rates) {
+            SCOPED_TRACE(rate.at);
+            const int cx = static_cast<int>(std::lround(picture.X(rate.at)));
+            const int cy = static_cast<int>(std::lround(picture.Y(0)));
+            // The label's ink: the rates' colour near the marker, but off the marker itself.
+            int left = cx;
+            int right = cx;
+            int top = cy;
+            int bottom = cy;
+            bool found = false;
+            for (int py = cy - 40; py <= cy + 40; ++py) {
+                for (int px = cx - 100; px <= cx + 100; ++px) {
+                    const double distance = std::hypot(px - cx, py - cy);
+                    if (distance > 8 && picture.HasColourNear(px, py, kPlotRateColour, 0)) {
+                        left = found ? std::min(left, px) : px;
+                        right = found ? std::max(right, px) : px;
+                        top = found ? std::min(top, py) : py;
+                        bottom = found ? std::max(bottom, py) : py;
+                        found = true;
+                    }
+                }
+            }
+            ASSERT_TRUE(found) << "no label";
+            ++labels;
+            for (int py = top - 1; py <= bottom + 1; ++py) {
+                for (int px = left - 1; px <= right + 1; ++px) {
+                    EXPECT_FALSE(picture.HasColourNear(px, py, kPlotCurveColour, 0))
+                        << "the curve at (" << px << ", " << py << ") in the label's box (" << left
+                        << ", " << top << ")-(" << right << ", " << bottom << ")";
+                }
+            }
+        }
+    }
+    EXPECT_GE(labels, 6);
+}
+
+// Without its drawing module (a copy of the program alone in a folder, as on a system
+// that has none) plot says so in one line and writes nothing.
+TEST_F(PlotRun, WithoutTheDrawingModulePlotSaysSoInOneLine) {
+    const std::string alone = dir_ + "/alone";
+    fs::create_directory(alone);
+    fs::copy_file(KORVELINE_BATCH_PROGRAM, alone + "/korveline-batch");
+    RunOptions options;
+    options.locale = "en_US.UTF-8";
+    options.args = Arguments(kTwoRates);
+    options.args.insert(options.args.end(), {"plot", dir_ + "/none.svg", "rates"});
+    const RunResult run = RunProgram(alone + "/korveline-batch", options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("Plotting is not available: ", 0), 0U) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(fs::exists(dir_ + "/none.svg"));
+    // The commands after it run as before.
+    EXPECT_NE(run.out.find("Rate of return is 10.00 %"), std::string::npos) << run.out;
 }
 
 // Wide value labels widen the left margin: no label is cut at the picture's edge, and
