@@ -48,24 +48,13 @@ std::optional<std::vector<CashFlow>> ReadCashFlows(const table::CellTable& table
                                                    const numtext::TFormatSettings& fs,
                                                    const table::ShowMessageFn& show_message) {
     std::vector<CashFlow> flows;
-    std::u16string time_text;
-    std::u16string amount_text;
-    const int row_count = table.RowCount();
-    for (int row = 0; row < row_count; ++row) {
-        const RowParse parse = ParseRow(table, row, fs, time_text, amount_text);
-        switch (parse.kind) {
-            case RowParse::Kind::kIncomplete:
-                break;
-            case RowParse::Kind::kFlow:
-                flows.push_back(parse.flow);
-                break;
-            case RowParse::Kind::kBadTime:
-            case RowParse::Kind::kBadAmount:
-                // pv at 1.0 sums the rows before the bad one first: a fault there comes first.
-                PresentValueOf(DiscountTerms(flows), 1.0);
-                show_message(BadCellMessage(parse.kind, time_text, amount_text, row));
-                return std::nullopt;
-        }
+    const std::optional<std::u16string> bad_cell =
+        ForEachFlow(table, fs, [&](const CashFlow& flow) { flows.push_back(flow); });
+    if (bad_cell) {
+        // pv at 1.0 sums the rows before the bad one first: a fault there comes first.
+        PresentValueOf(DiscountTerms(flows), 1.0);
+        show_message(*bad_cell);
+        return std::nullopt;
     }
     return flows;
 }

@@ -42,6 +42,33 @@ RowParse ParseRow(const table::CellTable& table, int row, const numtext::TFormat
 std::u16string BadCellMessage(RowParse::Kind kind, std::u16string_view time_text,
                               std::u16string_view amount_text, int row);
 
+/// Reads the rows of `table` in order by ParseRow and hands each complete row's flow to
+/// `on_flow`; stops at the first bad cell and gives its message (BadCellMessage), or
+/// nothing when every row was read. The one loop by which the calculations read a table.
+template <class OnFlow>
+std::optional<std::u16string> ForEachFlow(const table::CellTable& table,
+                                          const numtext::TFormatSettings& fs, OnFlow&& on_flow) {
+    // Two buffers reused for every row: reading a cell allocates only when it is longer
+    // than every cell before it.
+    std::u16string time_text;
+    std::u16string amount_text;
+    const int row_count = table.RowCount();
+    for (int row = 0; row < row_count; ++row) {
+        const RowParse parse = ParseRow(table, row, fs, time_text, amount_text);
+        switch (parse.kind) {
+            case RowParse::Kind::kIncomplete:
+                break;
+            case RowParse::Kind::kFlow:
+                on_flow(parse.flow);
+                break;
+            case RowParse::Kind::kBadTime:
+            case RowParse::Kind::kBadAmount:
+                return BadCellMessage(parse.kind, time_text, amount_text, row);
+        }
+    }
+    return std::nullopt;
+}
+
 /// The complete rows of `table`, each cell parsed once (ParseRow), in row order. At the
 /// first bad cell it does what PresentValue at growth factor 1.0 does there: the fault
 /// that the rows before it give at 1.0 is thrown (numtext/fp_env.h), or else the bad

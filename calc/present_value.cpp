@@ -176,25 +176,13 @@ double AddDiscountedFlow(double sum, double x, double time, double amount) {
 std::optional<double> PresentValue(const table::CellTable& table, double x,
                                    const numtext::TFormatSettings& fs,
                                    const table::ShowMessageFn& show_message) {
-    // Two buffers reused for every row: reading a cell allocates only when it is longer
-    // than every cell before it.
-    std::u16string time_text;
-    std::u16string amount_text;
     double sum = 0;
-    const int row_count = table.RowCount();
-    for (int row = 0; row < row_count; ++row) {
-        const RowParse parse = ParseRow(table, row, fs, time_text, amount_text);
-        switch (parse.kind) {
-            case RowParse::Kind::kIncomplete:
-                break;
-            case RowParse::Kind::kFlow:
-                sum = AddDiscountedFlow(sum, x, parse.flow.time, parse.flow.amount);
-                break;
-            case RowParse::Kind::kBadTime:
-            case RowParse::Kind::kBadAmount:
-                show_message(BadCellMessage(parse.kind, time_text, amount_text, row));
-                return std::nullopt;
-        }
+    const std::optional<std::u16string> bad_cell = ForEachFlow(
+        table, fs,
+        [&](const CashFlow& flow) { sum = AddDiscountedFlow(sum, x, flow.time, flow.amount); });
+    if (bad_cell) {
+        show_message(*bad_cell);
+        return std::nullopt;
     }
     return sum;
 }
