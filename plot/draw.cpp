@@ -29,6 +29,15 @@ void SetColour(cairo_t* cr, unsigned rgb) {
                          (rgb & 0xFF) / 255.0);
 }
 
+// The greys of the grid, of the texts and the frame, and of the table's points.
+constexpr double kGridGrey = 0.88;
+constexpr double kInkGrey = 0.2;
+constexpr double kPointGrey = 0.1;
+
+void SetGrey(cairo_t* cr, double grey) {
+    cairo_set_source_rgb(cr, grey, grey, grey);
+}
+
 // The sizes of the texts, and where the titles lie from the picture's edges.
 constexpr double kTitleFontSize = 18;
 constexpr double kTickFontSize = 12;
@@ -139,25 +148,25 @@ void Draw(cairo_t* cr, const KorvelinePlot& plot, double width, double height) {
     cairo_set_font_size(cr, kTickFontSize);
     for (size_t i = 0; i < plot.rate_tick_count; ++i) {
         const double x = std::round(f.X(plot.rate_ticks[i].at)) + 0.5;
-        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+        SetGrey(cr, kGridGrey);
         cairo_move_to(cr, x, f.Top());
         cairo_line_to(cr, x, f.Bottom());
         cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        SetGrey(cr, kInkGrey);
         Text(cr, plot.rate_ticks[i].label, x, f.Bottom() + kTickLabelGap, 0.5, 0);
     }
     for (size_t i = 0; i < plot.value_tick_count; ++i) {
         const double y = std::round(f.Y(plot.value_ticks[i].at)) + 0.5;
-        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+        SetGrey(cr, kGridGrey);
         cairo_move_to(cr, f.Left(), y);
         cairo_line_to(cr, f.Right(), y);
         cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        SetGrey(cr, kInkGrey);
         Text(cr, plot.value_ticks[i].label, f.Left() - kLabelGap, y, 1, 0.5);
     }
 
     // The frame, and the zero line where the rates lie.
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    SetGrey(cr, kInkGrey);
     cairo_rectangle(cr, f.Left() + 0.5, f.Top() + 0.5, f.Right() - f.Left(), f.Bottom() - f.Top());
     cairo_stroke(cr);
     if (plot.value_low < 0 && plot.value_high > 0) {
@@ -206,7 +215,7 @@ void Draw(cairo_t* cr, const KorvelinePlot& plot, double width, double height) {
     cairo_stroke(cr);
 
     // The points of the present value table.
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    SetGrey(cr, kPointGrey);
     for (size_t i = 0; i < plot.table_count; ++i) {
         cairo_arc(cr, f.X(plot.table[i].rate), f.Y(plot.table[i].value), kTablePointRadius, 0,
                   2 * M_PI);
