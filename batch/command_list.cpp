@@ -1,10 +1,30 @@
 #include "batch/command_list.h"
 
+#include <string>
+
+#include "calc/all_rates.h"
+#include "numtext/format_settings.h"
+#include "numtext/real_text.h"
+#include "numtext/utf.h"
+
 namespace korveline::batch {
+
+std::string RangeRateText(double rate_percent) {
+    return numtext::ToUtf8(numtext::GeneralText(rate_percent, numtext::TFormatSettings{}));
+}
 
 namespace {
 
-constexpr CommandInfo kCommands[] = {
+// The texts of rates name the range its search uses.
+const std::string kRatesSummary = "every rate of return from "
+                                  + RangeRateText(calc::kLowestRatePercent) + " % to "
+                                  + RangeRateText(calc::kHighestRatePercent) + " %";
+const std::string kRatesHelp = "(beyond the window) prints every rate of return\nabove "
+                               + RangeRateText(calc::kLowestRatePercent) + " % up to "
+                               + RangeRateText(calc::kHighestRatePercent)
+                               + " % (see Rates of return)";
+
+const CommandInfo kCommands[] = {
     {"load", CommandKind::kLoad, "load FILE", "File > Load (FILE - reads standard input)",
      "chooses File > Load and picks FILE; - reads standard\ninput (a file named - is ./-)"},
     {"save", CommandKind::kSave, "save FILE", "File > Save", "chooses File > Save and picks FILE"},
@@ -18,9 +38,7 @@ constexpr CommandInfo kCommands[] = {
      "Calculate > Modified Rate of Return",
      "chooses Calculate > Modified Rate of Return and types\nthe finance rate FINANCE and the "
      "reinvestment rate\nREINVEST, in per cent (one line)"},
-    {"rates", CommandKind::kRates, "rates", "every rate of return from -99.99 % to 10000 %",
-     "(beyond the window) prints every rate of return\n"
-     "above -99.99 % up to 10000 % (see Rates of return)"},
+    {"rates", CommandKind::kRates, "rates", kRatesSummary, kRatesHelp},
     {"plot", CommandKind::kPlot, "plot FILE", "draw the present value against the rate",
      "(beyond the window) draws the present value against\n"
      "the rate into FILE: .svg, .png or .pdf (see Plot)"},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace korveline::batch {
@@ -37,6 +38,12 @@ struct CommandInfo {
 /// Every command, in the order the usage and help texts list them. The one list that
 /// argument reading, the usage text and the help text all use.
 std::span<const CommandInfo> CommandList();
+
+/// A rate of the range that rates searches (calc/all_rates.h), as the help texts write it:
+/// the general real text with a point.
+///   RangeRateText(-99.99) -> "-99.99"
+///   RangeRateText(10000)  -> "10000"
+std::string RangeRateText(double rate_percent);
 
 /// The command named `name` exactly; nullptr when there is none.
 ///   FindCommand("pv")   -> the entry of kPresentValue

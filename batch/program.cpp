@@ -9,6 +9,7 @@
 #include "batch/command_list.h"
 #include "batch/session.h"
 #include "batch/stream_output.h"
+#include "calc/all_rates.h"
 
 #ifndef KORVELINE_VERSION
 #error "KORVELINE_VERSION must name the project version"
@@ -37,7 +38,7 @@ constexpr std::string_view kVersion = "korveline-batch " KORVELINE_VERSION;
 constexpr std::string_view kHelpCommandsHead =
     "Commands, each doing what the window does when the user ...\n";
 
-constexpr std::string_view kHelpRest =
+constexpr std::string_view kHelpBeforeRatesRange =
     "\n"
     "Output:\n"
     "  Every line appended to the results log is written to standard output when it is\n"
@@ -47,8 +48,13 @@ constexpr std::string_view kHelpRest =
     "  shown, and the run goes on with the next command, as the window does.\n"
     "\n"
     "Rates of return:\n"
-    "  rates evaluates the present value, as pv does, at rates above -99.99 % up to\n"
-    "  10000 % and prints, lowest first, each rate where it changes sign, found by a\n"
+    "  rates evaluates the present value, as pv does, at rates above ";
+
+// Between the two ends of the range that rates searches.
+constexpr std::string_view kHelpRatesRangeJoin = " % up to\n  ";
+
+constexpr std::string_view kHelpAfterRatesRange =
+    " % and prints, lowest first, each rate where it changes sign, found by a\n"
     "  bracketing search to full precision and shown with two decimals. It first says\n"
     "  how many times the amounts, ordered by time, change sign; more than once, several\n"
     "  rates may exist. Where the present value cannot be evaluated (it overflows near\n"
@@ -71,7 +77,8 @@ constexpr std::string_view kHelpRest =
     "  widened to every rate that rates finds, the 31 points of pv marked, each rate of\n"
     "  return marked where the curve crosses zero, the axes labelled by the locale.\n"
     "  FILE's ending chooses the format: .svg, .png or .pdf. A bad cell or a fault gives\n"
-    "  pv's message and writes no file; otherwise FILE is replaced whole.\n"
+    "  pv's message and writes no file; otherwise FILE is written as save writes a\n"
+    "  table, by the same rules and with the same messages.\n"
     "\n"
     "Escapes:\n"
     "  In TEXT arguments, and in what table and the message lines print, a backslash\n"
@@ -130,7 +137,11 @@ std::string HelpText() {
     for (const CommandInfo& command : CommandList()) {
         AppendCommandLines(help, command.synopsis, command.help);
     }
-    help += kHelpRest;
+    help += kHelpBeforeRatesRange;
+    help += RangeRateText(calc::kLowestRatePercent);
+    help += kHelpRatesRangeJoin;
+    help += RangeRateText(calc::kHighestRatePercent);
+    help += kHelpAfterRatesRange;
     return help;
 }
 

@@ -1,8 +1,13 @@
 // The rates command over a full table of 100 complete rows, beside one present value of
-// the same table: the command scans the range and bisects each sign change, reading and
-// parsing every cell at every evaluation, so its cost is a fixed number of evaluations.
+// the same table: the command parses each cell once, then scans the range and bisects
+// each sign change on the parsed flows, so its cost is a fixed number of evaluations.
+// Beside them the profile picture of the same table, as the window redraws it after an
+// edit: the picture's model alone, and the model drawn into a window's pixels.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +15,8 @@
 #include "calc/all_rates.h"
 #include "calc/present_value.h"
 #include "numtext/testing/example_settings.h"
+#include "plot/drawing.h"
+#include "plot/picture.h"
 #include "table/memory_table.h"
 
 namespace {
@@ -49,5 +56,35 @@ void BM_OnePresentValue(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OnePresentValue)->Unit(benchmark::kMicrosecond);
+
+void BM_ProfilePicture(benchmark::State& state) {
+    const MemoryTable table = RatesTable(true);
+    const auto fs = korveline::numtext::testing::EnUsSettings();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            korveline::plot::MakePlotPicture(table, fs, [](std::u16string_view) {}));
+    }
+}
+
+BENCHMARK(BM_ProfilePicture)->Unit(benchmark::kMillisecond);
+
+// The picture made and drawn into pixels of the file picture's size, as a window of about
+// that size shows it.
+void BM_ProfilePixels(benchmark::State& state) {
+    const MemoryTable table = RatesTable(true);
+    const auto fs = korveline::numtext::testing::EnUsSettings();
+    constexpr int kWidth = 800;
+    constexpr int kHeight = 500;
+    std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight);
+    for (auto _ : state) {
+        const std::optional<korveline::plot::PlotPicture> picture =
+            korveline::plot::MakePlotPicture(table, fs, [](std::u16string_view) {});
+        korveline::plot::DrawPicturePixels(
+            *picture, reinterpret_cast<unsigned char*>(pixels.data()), kWidth, kHeight, kWidth * 4);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+BENCHMARK(BM_ProfilePixels)->Unit(benchmark::kMillisecond);
 
 }  // namespace

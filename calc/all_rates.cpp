@@ -1,55 +1,25 @@
 #include "calc/all_rates.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "calc/cash_flows.h"
+#include "calc/commands.h"
 #include "calc/present_value.h"
 #include "numtext/format_text.h"
-#include "numtext/fp_env.h"
-#include "numtext/real_parse.h"
-#include "table/table_ops.h"
 
 namespace korveline::calc {
 
 namespace {
 
-struct Flow {
-    double time;
-    double amount;
-};
-
-// The complete rows as numbers; nothing when a cell does not parse.
-std::optional<std::vector<Flow>> ReadFlows(const table::CellTable& table,
-                                           const numtext::TFormatSettings& fs) {
-    std::vector<Flow> flows;
-    std::u16string time_text;
-    std::u16string amount_text;
-    for (int row = 0; row < table.RowCount(); ++row) {
-        if (!table::IsCompleteRow(table, row)) {
-            continue;
-        }
-        table.ReadCell(table::kColTime, row, time_text);
-        table.ReadCell(table::kColAmount, row, amount_text);
-        const std::optional<double> time = numtext::ParseReal(table::CleanCellView(time_text), fs);
-        const std::optional<double> amount =
-            numtext::ParseReal(table::CleanCellView(amount_text), fs);
-        if (!time || !amount) {
-            return std::nullopt;
-        }
-        flows.push_back({*time, *amount});
-    }
-    return flows;
-}
-
 // Sign changes of the amounts ordered by time, the amounts at one time added together
 // (they are one coefficient of the present value), zero sums skipped.
-int CountSignChanges(std::vector<Flow> flows) {
+int CountSignChanges(std::vector<CashFlow> flows) {
     std::stable_sort(flows.begin(), flows.end(),
-                     [](const Flow& a, const Flow& b) { return a.time < b.time; });
+                     [](const CashFlow& a, const CashFlow& b) { return a.time < b.time; });
     int changes = 0;
     int last_sign = 0;
     for (std::size_t i = 0; i < flows.size();) {
@@ -102,26 +72,21 @@ double Bisect(Point a, Point b, const Evaluate& evaluate) {
 std::optional<AllRates> FindAllRates(const table::CellTable& table,
                                      const numtext::TFormatSettings& fs,
                                      const table::ShowMessageFn& show_message) {
-    const std::optional<std::vector<Flow>> flows = ReadFlows(table, fs);
+    // Each cell parsed once; a bad one gives what pv at 0 % gives for it.
+    const std::optional<std::vector<CashFlow>> flows = ReadCashFlows(table, fs, show_message);
     if (!flows) {
-        // pv's own evaluation at 0 % names the cell, or throws the fault it meets first.
-        [[maybe_unused]] const std::optional<double> pv =
-            PresentValue(table, 1.0, fs, show_message);
-        assert(!pv);
         return std::nullopt;
     }
-    AllRates result;
-    result.sign_changes = CountSignChanges(*flows);
+    return FindAllRates(*flows);
+}
 
-    // The cells parsed, so the evaluations show nothing; a fault leaves the point out.
-    const table::ShowMessageFn quiet = [](std::u16string_view) {};
-    auto evaluate = [&](double x) -> std::optional<double> {
-        try {
-            return PresentValue(table, x, fs, quiet);
-        } catch (const numtext::EMathError&) {
-            return std::nullopt;
-        }
-    };
+AllRates FindAllRates(std::span<const CashFlow> flows) {
+    AllRates result;
+    result.sign_changes = CountSignChanges({flows.begin(), flows.end()});
+
+    // The evaluations run on the parsed flows; a fault leaves the point out.
+    const std::vector<DiscountTerm> terms = DiscountTerms(flows);
+    auto evaluate = [&](double x) { return PresentValueOrNothing(terms, x); };
 
     const long double low_log = std::log(static_cast<long double>(kLowestGrowthFactor));
     const long double high_log = std::log(static_cast<long double>(kHighestGrowthFactor));
@@ -171,14 +136,6 @@ std::optional<AllRates> FindAllRates(const table::CellTable& table,
         && result.searched.front().low == std::nextafter(kLowestGrowthFactor, kHighestGrowthFactor);
     return result;
 }
-
-namespace {
-
-long double RatePercent(double x) {
-    return (x - 1.0L) * 100;
-}
-
-}  // namespace
 
 void AllRatesCommand(const table::CellTable& table, const numtext::TFormatSettings& fs,
                      const table::ShowMessageFn& show_message,

@@ -2,9 +2,11 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
+#include "calc/cash_flows.h"
 #include "numtext/format_settings.h"
 #include "table/cell_table.h"
 #include "table/message.h"
@@ -48,22 +50,24 @@ struct AllRates {
     bool whole_range = false;
 };
 
-/// Every rate of return in the range: the present value (PresentValue, the code of pv
-/// and rr) is evaluated at kScanSteps + 1 growth factors spread evenly in their
-/// logarithm, from just above kLowestGrowthFactor to kHighestGrowthFactor, and each
-/// change of sign between neighbouring points that could both be evaluated is narrowed
-/// by bisection. A point where the evaluation faults (an overflow near -100 % or for
-/// huge times) is left out, and no sign change is claimed across it.
-/// A bracketing search finds only where the present value changes sign: a rate at which
-/// it touches zero without crossing (a double root) is not found, nor two rates within
-/// one scan step of each other.
-/// A bad cell: the message pv shows for it (from PresentValue) and nothing; a fault that
-/// pv would report before reaching the bad cell is thrown as pv throws it.
+/// Every rate of return in the range: the cells are parsed once (ReadCashFlows) and the
+/// present value of the flows (PresentValueOf: pv's and rr's value to the bit) is
+/// evaluated at kScanSteps + 1 growth factors spread evenly in their logarithm, from just above
+/// kLowestGrowthFactor to kHighestGrowthFactor, and each change of sign between neighbouring points
+/// that could both be evaluated is narrowed by bisection. A point where the evaluation faults (an
+/// overflow near -100 % or for huge times) is left out, and no sign change is claimed across it. A
+/// bracketing search finds only where the present value changes sign: a rate at which it touches
+/// zero without crossing (a double root) is not found, nor two rates within one scan step of each
+/// other. A bad cell: the message pv shows for it and nothing; a fault that pv would report before
+/// reaching the bad cell is thrown as pv throws it (ReadCashFlows).
 ///   rows (0, -100), (1, 230), (2, -132) -> growth factors 1.1 and 1.2, 2 sign changes
 ///   rows (0, -100), (1, 220), (2, -121) -> none (touches zero at 1.1), 2 sign changes
 std::optional<AllRates> FindAllRates(const table::CellTable& table,
                                      const numtext::TFormatSettings& fs,
                                      const table::ShowMessageFn& show_message);
+
+/// FindAllRates of the flows that ReadCashFlows (calc/cash_flows.h) read from a table.
+AllRates FindAllRates(std::span<const CashFlow> flows);
 
 /// The rates command: FindAllRates written as lines, each by the text formatting:
 ///   "The amounts never change sign" | "The amounts change sign once" |

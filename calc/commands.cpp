@@ -10,18 +10,19 @@
 
 namespace korveline::calc {
 
-double TableGrowthFactor(int k) {
+std::array<double, kRateCount> PresentValueTableFactors() {
+    std::array<double, kRateCount> factors{};
     double x = 1.0;
-    for (int i = 0; i < k; ++i) {
+    for (double& factor : factors) {
+        factor = x;
         x = static_cast<double>(x + kRateStep);
     }
-    return x;
+    return factors;
 }
 
 void PresentValueTable(const table::CellTable& table, const numtext::TFormatSettings& fs,
                        const table::ShowMessageFn& show_message, const AddLineFn& add_line) {
-    for (int k = 0; k < kRateCount; ++k) {
-        const double x = TableGrowthFactor(k);
+    for (const double x : PresentValueTableFactors()) {
         const std::optional<double> pv = PresentValue(table, x, fs, show_message);
         if (!pv) {
             return;

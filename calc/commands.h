@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string_view>
 
@@ -33,20 +34,18 @@ inline constexpr int kRateCount = 31;
 /// above the double nearest 1 + k/100).
 inline constexpr long double kRateStep = 0.01L;
 
-/// The growth factor of line `k` (0 to kRateCount - 1) of the present value table: 1.0
-/// with kRateStep added k times, stored as a double after each step.
-///   TableGrowthFactor(0)  -> 1.0
-///   TableGrowthFactor(10) -> 1.1
-double TableGrowthFactor(int k);
-
 /// The growth factor x as a rate in per cent, (x - 1) * 100 with a 64-bit significand:
 /// within 3e-14 of the whole rate, so the line for 13 % never reads 13.00000000000001.
 inline long double RatePercent(double x) {
     return (x - 1.0L) * 100;
 }
 
-/// Calculate > Present Value: kRateCount lines kPresentValueLine, at the growth factors
-/// TableGrowthFactor(0) to TableGrowthFactor(kRateCount - 1). A bad cell: its
+/// The growth factors of the present value table, one a line: from 1.0, each the last plus
+/// kRateStep, formed with a 64-bit significand and stored as a double.
+std::array<double, kRateCount> PresentValueTableFactors();
+
+/// Calculate > Present Value: kRateCount lines kPresentValueLine, one at each of
+/// PresentValueTableFactors. A bad cell: its
 /// message and no line. A fault throws after the lines already added.
 void PresentValueTable(const table::CellTable& table, const numtext::TFormatSettings& fs,
                        const table::ShowMessageFn& show_message, const AddLineFn& add_line);

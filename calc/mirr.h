@@ -3,6 +3,7 @@
 #include <span>
 #include <string_view>
 
+#include "calc/cash_flows.h"
 #include "calc/commands.h"
 #include "numtext/format_settings.h"
 #include "table/cell_table.h"
@@ -21,12 +22,6 @@ inline constexpr std::u16string_view kNoPositiveAmount =
 inline constexpr std::u16string_view kNoTimeSpan =
     u"Every flow is at the same time: a modified rate of return needs two different times.";
 
-/// One flow: a complete row's time and amount as numbers.
-struct TimedAmount {
-    double time;
-    double amount;
-};
-
 /// A modified rate of return, or why there is none.
 struct ModifiedRate {
     long double rate = 0;        ///< as a fraction; valid when `reason` is empty
@@ -43,12 +38,12 @@ struct ModifiedRate {
 /// difference or ratio is EOverflow, a -PV that underflowed to zero EZeroDivide). The
 /// reason instead of a rate when there is no negative amount, no positive amount, or
 /// t0 = tn (checked in that order).
-ModifiedRate ModifiedRateOf(std::span<const TimedAmount> flows, double finance, double reinvest);
+ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance, double reinvest);
 
 /// Calculate > Modified Rate of Return: the finance rate and the reinvestment rate in per
 /// cent as typed (ReadRatePercent, "rate <text> is no good." for the first that is not a
-/// number), the complete rows of `table` parsed as PresentValue parses them (a bad cell:
-/// its message), and one line kModifiedRateLine of ModifiedRateOf at their growth factors
+/// number), the complete rows of `table` parsed once (ReadCashFlows: a bad cell gives its
+/// message), and one line kModifiedRateLine of ModifiedRateOf at their growth factors
 /// (GrowthFactorOfRate), or the reason's message and no line. A fault throws before the
 /// line.
 ///   rows -120000, 39000, 30000, 21000, 37000, 46000 at times 0 to 5, "10", "12"

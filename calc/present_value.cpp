@@ -1,16 +1,15 @@
 #include "calc/present_value.h"
 
 #include <cassert>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
 #include <string_view>
 
+#include "calc/cash_flows.h"
 #include "numtext/fp_env.h"
-#include "numtext/real_parse.h"
-#include "numtext/real_text.h"
-#include "table/table_ops.h"
 
 namespace korveline::calc {
 
@@ -23,114 +22,195 @@ static_assert(std::numeric_limits<long double>::digits == 64,
 // so a later operation can never report a different fault first (an overflowed power
 // times a zero amount would otherwise turn into an invalid operation).
 
-long double Power(long double x, long double e) {
-    assert(std::isfinite(x) && std::isfinite(e));
+Exponent ExponentOf(long double e) {
+    Exponent exponent;
+    exponent.value = e;
     if (e == 0) {
-        return 1;
+        exponent.whole = true;
+        return exponent;
     }
-    constexpr long double kMaxWhole = 2147483647;
-    if (std::fabs(e) <= kMaxWhole) {
+    if (std::fabs(e) <= kMaxWholeExponent) {
         const auto whole = static_cast<std::int64_t>(e);  // truncation: whole iff equal
         if (static_cast<long double>(whole) == e) {
-            auto bits = static_cast<std::uint32_t>(whole < 0 ? -whole : whole);
-            long double result = 1;
-            long double base = x;
-            for (;;) {
-                if ((bits & 1u) != 0) {
-                    result *= base;
-                }
-                bits >>= 1;
-                if (bits == 0) {
-                    break;
-                }
-                // Squared only while a higher bit needs it: a square the result does not
-                // use must not overflow.
-                base *= base;
-            }
-            // |x|^(2^k) moves away from 1 monotonically, so an overflowed square always
-            // reaches the result.
-            if (std::isinf(result)) {
-                numtext::RaiseFault<numtext::EOverflow>();
-            }
-            if (whole > 0) {
-                return result;
-            }
-            if (result == 0) {
-                numtext::RaiseFault<numtext::EZeroDivide>();
-            }
-            const long double reciprocal = 1 / result;
-            if (std::isinf(reciprocal)) {  // the power was a tiny subnormal
-                numtext::RaiseFault<numtext::EOverflow>();
-            }
-            return reciprocal;
+            exponent.whole = true;
+            exponent.negative = whole < 0;
+            exponent.whole_bits = static_cast<std::uint32_t>(whole < 0 ? -whole : whole);
         }
     }
-    if (x == 0) {
-        return 0;
-    }
-    if (x < 0) {
-        numtext::RaiseFault<numtext::EInvalidOp>();
-    }
-    const long double exponent = e * std::log2(x);
-    const long double result = std::exp2(exponent);
-    // An exponent of -inf would give a quiet zero, but forming it overflowed.
-    if (std::isinf(exponent) || std::isinf(result)) {
-        numtext::RaiseFault<numtext::EOverflow>();
-    }
-    return result;
-}
-
-double AddDiscountedFlow(double sum, double x, double time, double amount) {
-    const long double term = Power(x, -static_cast<long double>(time)) * amount;
-    const auto new_sum = static_cast<double>(sum + term);
-    // The term leaving the 80-bit range makes the sum infinite as well.
-    if (std::isinf(new_sum)) {
-        numtext::RaiseFault<numtext::EOverflow>();
-    }
-    return new_sum;
+    return exponent;
 }
 
 namespace {
 
-void ShowBadCell(const table::ShowMessageFn& show_message, std::u16string_view what,
-                 std::u16string_view raw, int row) {
-    std::u16string message(what);
-    message += raw;
-    message += u" in row ";
-    message += numtext::IntText(row);
-    message += u" is no good.";
-    show_message(message);
+// The fault a step met, carried to the one place that throws it (or, for an evaluation
+// that only leaves a point out, to where it is dropped).
+enum class Fault : unsigned char { kNone, kInvalidOp, kZeroDivide, kOverflow };
+
+[[noreturn]] void Throw(Fault fault) {
+    switch (fault) {
+        case Fault::kInvalidOp:
+            numtext::RaiseFault<numtext::EInvalidOp>();
+        case Fault::kZeroDivide:
+            numtext::RaiseFault<numtext::EZeroDivide>();
+        case Fault::kNone:
+        case Fault::kOverflow:
+            break;
+    }
+    numtext::RaiseFault<numtext::EOverflow>();
+}
+
+struct Raised {
+    long double value;
+    Fault fault;
+};
+
+// Power by the plan, inlined into the evaluations: a call would pass the 80-bit base
+// through memory for every flow.
+[[gnu::always_inline]] inline Raised RaiseTo(long double x, const Exponent& e) {
+    assert(std::isfinite(x) && std::isfinite(e.value));
+    if (e.whole) {
+        if (e.whole_bits == 0) {
+            return {1, Fault::kNone};
+        }
+        std::uint32_t bits = e.whole_bits;
+        long double result = 1;
+        long double base = x;
+        for (;;) {
+            if ((bits & 1u) != 0) {
+                result *= base;
+            }
+            bits >>= 1;
+            if (bits == 0) {
+                break;
+            }
+            // Squared only while a higher bit needs it: a square the result does not
+            // use must not overflow.
+            base *= base;
+        }
+        // |x|^(2^k) moves away from 1 monotonically, so an overflowed square always
+        // reaches the result.
+        if (std::isinf(result)) {
+            return {0, Fault::kOverflow};
+        }
+        if (!e.negative) {
+            return {result, Fault::kNone};
+        }
+        if (result == 0) {
+            return {0, Fault::kZeroDivide};
+        }
+        const long double reciprocal = 1 / result;
+        if (std::isinf(reciprocal)) {  // the power was a tiny subnormal
+            return {0, Fault::kOverflow};
+        }
+        return {reciprocal, Fault::kNone};
+    }
+    if (x == 0) {
+        return {0, Fault::kNone};
+    }
+    if (x < 0) {
+        return {0, Fault::kInvalidOp};
+    }
+    const long double exponent = e.value * std::log2(x);
+    const long double result = std::exp2(exponent);
+    // An exponent of -inf would give a quiet zero, but forming it overflowed.
+    if (std::isinf(exponent) || std::isinf(result)) {
+        return {0, Fault::kOverflow};
+    }
+    return {result, Fault::kNone};
+}
+
+// sum + amount * x^(-time) into `sum`, or the fault, with `sum` as it was.
+[[gnu::always_inline]] inline Fault AddTerm(double& sum, double x, const Exponent& minus_time,
+                                            double amount) {
+    const Raised power = RaiseTo(x, minus_time);
+    if (power.fault != Fault::kNone) {
+        return power.fault;
+    }
+    const auto new_sum = static_cast<double>(sum + power.value * amount);
+    // The term leaving the 80-bit range makes the sum infinite as well.
+    if (std::isinf(new_sum)) {
+        return Fault::kOverflow;
+    }
+    sum = new_sum;
+    return Fault::kNone;
+}
+
+// The sum of the terms, or the first fault.
+Fault SumTerms(std::span<const DiscountTerm> terms, double x, double& sum) {
+    sum = 0;
+    for (const DiscountTerm& term : terms) {
+        const Fault fault = AddTerm(sum, x, term.minus_time, term.amount);
+        if (fault != Fault::kNone) {
+            return fault;
+        }
+    }
+    return Fault::kNone;
 }
 
 }  // namespace
 
+long double Power(long double x, const Exponent& e) {
+    const Raised power = RaiseTo(x, e);
+    if (power.fault != Fault::kNone) {
+        Throw(power.fault);
+    }
+    return power.value;
+}
+
+long double Power(long double x, long double e) {
+    return Power(x, ExponentOf(e));
+}
+
+double AddDiscountedFlow(double sum, double x, const Exponent& minus_time, double amount) {
+    const Fault fault = AddTerm(sum, x, minus_time, amount);
+    if (fault != Fault::kNone) {
+        Throw(fault);
+    }
+    return sum;
+}
+
+double AddDiscountedFlow(double sum, double x, double time, double amount) {
+    return AddDiscountedFlow(sum, x, ExponentOf(-static_cast<long double>(time)), amount);
+}
+
 std::optional<double> PresentValue(const table::CellTable& table, double x,
                                    const numtext::TFormatSettings& fs,
                                    const table::ShowMessageFn& show_message) {
-    // Two buffers reused for every row: reading a cell allocates only when it is longer
-    // than every cell before it.
-    std::u16string time_text;
-    std::u16string amount_text;
     double sum = 0;
-    const int row_count = table.RowCount();
-    for (int row = 0; row < row_count; ++row) {
-        table.ReadCell(table::kColTime, row, time_text);
-        table.ReadCell(table::kColAmount, row, amount_text);
-        if (!table::IsCompleteRow(time_text, amount_text)) {
-            continue;
-        }
-        const std::optional<double> time = numtext::ParseReal(table::CleanCellView(time_text), fs);
-        if (!time) {
-            ShowBadCell(show_message, u"time value ", time_text, row);
-            return std::nullopt;
-        }
-        const std::optional<double> amount =
-            numtext::ParseReal(table::CleanCellView(amount_text), fs);
-        if (!amount) {
-            ShowBadCell(show_message, u"amount ", amount_text, row);
-            return std::nullopt;
-        }
-        sum = AddDiscountedFlow(sum, x, *time, *amount);
+    const std::optional<std::u16string> bad_cell = ForEachFlow(
+        table, fs,
+        [&](const CashFlow& flow) { sum = AddDiscountedFlow(sum, x, flow.time, flow.amount); });
+    if (bad_cell) {
+        show_message(*bad_cell);
+        return std::nullopt;
+    }
+    return sum;
+}
+
+std::vector<DiscountTerm> DiscountTerms(std::span<const CashFlow> flows) {
+    std::vector<DiscountTerm> terms;
+    terms.reserve(flows.size());
+    for (const CashFlow& flow : flows) {
+        terms.push_back({ExponentOf(-static_cast<long double>(flow.time)), flow.amount});
+    }
+    return terms;
+}
+
+double PresentValueOf(std::span<const DiscountTerm> terms, double x) {
+    double sum = 0;
+    const Fault fault = SumTerms(terms, x, sum);
+    if (fault != Fault::kNone) {
+        Throw(fault);
+    }
+    return sum;
+}
+
+std::optional<double> PresentValueOrNothing(std::span<const DiscountTerm> terms, double x) {
+    double sum = 0;
+    if (SumTerms(terms, x, sum) != Fault::kNone) {
+        // As a thrown fault does, leave no condition pending.
+        std::feclearexcept(FE_ALL_EXCEPT);
+        return std::nullopt;
     }
     return sum;
 }

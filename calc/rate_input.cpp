@@ -23,7 +23,7 @@ std::optional<double> ReadRatePercent(std::u16string_view text, const numtext::T
 double GrowthFactorOfRate(double rate_percent) {
     if (rate_percent >= 0 && rate_percent < kRateCount
         && std::trunc(rate_percent) == rate_percent) {
-        return TableGrowthFactor(static_cast<int>(rate_percent));
+        return PresentValueTableFactors()[static_cast<std::size_t>(rate_percent)];
     }
     return static_cast<double>(1 + rate_percent / 100.0L);
 }

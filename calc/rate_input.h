@@ -18,10 +18,11 @@ std::optional<double> ReadRatePercent(std::u16string_view text, const numtext::T
 
 /// The growth factor of a rate in per cent: 1 + rate / 100, formed with a 64-bit
 /// significand and stored as a double. A whole rate from 0 to kRateCount - 1 gives the
-/// present value table's own growth factor (TableGrowthFactor), so that its line is the
-/// table's line to the last digit.
-///   GrowthFactorOfRate(5)    -> TableGrowthFactor(5)
+/// present value table's own growth factor (PresentValueTableFactors), so that its line is
+/// the table's line to the last digit; from 13 % on, that is one unit above 1 + rate / 100.
 ///   GrowthFactorOfRate(7.25) -> 1.0725
+///   GrowthFactorOfRate(12)   -> 1.12
+///   GrowthFactorOfRate(13)   -> nextafter(1.13, 2)
 double GrowthFactorOfRate(double rate_percent);
 
 }  // namespace korveline::calc

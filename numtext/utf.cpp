@@ -70,72 +70,76 @@ std::string ToUtf8(std::u16string_view text) {
     return out;
 }
 
+Utf8Sequence Utf8SequenceAt(std::string_view bytes) {
+    // Each maximal ill-formed subpart is one sequence (the Unicode standard's recommended
+    // practice): a lead byte followed by fewer continuation bytes than it needs is one, a
+    // stray continuation byte is one each.
+    const auto lead = static_cast<std::uint8_t>(bytes[0]);
+    if (lead < 0x80) {
+        return {1, lead};
+    }
+    int needed = 0;
+    char32_t code = 0;
+    // The allowed range of the second byte excludes overlong forms, surrogates and
+    // code points above U+10FFFF.
+    std::uint8_t second_low = 0x80;
+    std::uint8_t second_high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        needed = 1;
+        code = lead & 0x1Fu;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        needed = 2;
+        code = lead & 0x0Fu;
+        if (lead == 0xE0) {
+            second_low = 0xA0;
+        } else if (lead == 0xED) {
+            second_high = 0x9F;
+        }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        needed = 3;
+        code = lead & 0x07u;
+        if (lead == 0xF0) {
+            second_low = 0x90;
+        } else if (lead == 0xF4) {
+            second_high = 0x8F;
+        }
+    } else {
+        return {1, std::nullopt};
+    }
+    std::size_t length = 1;
+    for (int k = 0; k < needed; ++k) {
+        const std::uint8_t low = k == 0 ? second_low : 0x80;
+        const std::uint8_t high = k == 0 ? second_high : 0xBF;
+        if (length >= bytes.size()) {
+            return {length, std::nullopt};
+        }
+        const auto next = static_cast<std::uint8_t>(bytes[length]);
+        if (next < low || next > high) {
+            return {length, std::nullopt};
+        }
+        code = (code << 6) | (next & 0x3Fu);
+        ++length;
+    }
+    return {length, code};
+}
+
 std::u16string FromUtf8(std::string_view text) {
-    // Each maximal ill-formed subpart becomes one U+FFFD (the Unicode standard's
-    // recommended practice): a lead byte followed by fewer continuation bytes than it
-    // needs is one replacement, a stray continuation byte is one replacement each.
     std::u16string out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<std::uint8_t>(text[i]);
-        if (lead < 0x80) {
+    while (!text.empty()) {
+        const auto lead = static_cast<std::uint8_t>(text[0]);
+        if (lead < 0x80) {  // the common case, without the general decoding
             out.push_back(lead);
-            ++i;
+            text.remove_prefix(1);
             continue;
         }
-        int needed = 0;
-        char32_t code = 0;
-        // The allowed range of the second byte excludes overlong forms, surrogates and
-        // code points above U+10FFFF.
-        std::uint8_t second_low = 0x80;
-        std::uint8_t second_high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            needed = 1;
-            code = lead & 0x1Fu;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            needed = 2;
-            code = lead & 0x0Fu;
-            if (lead == 0xE0) {
-                second_low = 0xA0;
-            } else if (lead == 0xED) {
-                second_high = 0x9F;
-            }
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            needed = 3;
-            code = lead & 0x07u;
-            if (lead == 0xF0) {
-                second_low = 0x90;
-            } else if (lead == 0xF4) {
-                second_high = 0x8F;
-            }
-        } else {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        ++i;
-        bool complete = true;
-        for (int k = 0; k < needed; ++k) {
-            const std::uint8_t low = k == 0 ? second_low : 0x80;
-            const std::uint8_t high = k == 0 ? second_high : 0xBF;
-            if (i >= text.size()) {
-                complete = false;
-                break;
-            }
-            const auto next = static_cast<std::uint8_t>(text[i]);
-            if (next < low || next > high) {
-                complete = false;
-                break;
-            }
-            code = (code << 6) | (next & 0x3Fu);
-            ++i;
-        }
-        if (complete) {
-            AppendUtf16(out, code);
+        const Utf8Sequence sequence = Utf8SequenceAt(text);
+        if (sequence.code_point) {
+            AppendUtf16(out, *sequence.code_point);
         } else {
             out.push_back(u'\uFFFD');
         }
+        text.remove_prefix(sequence.length);
     }
     return out;
 }

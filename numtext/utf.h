@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +57,23 @@ std::optional<char16_t> HexUnit(std::string_view digits);
 ///   ToUtf8(u"1\u202F234")   -> "1\xE2\x80\xAF" "234"
 ///   ToUtf8(u"a\xD800" u"b") -> "a?b"
 std::string ToUtf8(std::u16string_view text);
+
+/// One UTF-8 sequence: its length in bytes and the code point it encodes; nothing for an
+/// ill-formed one.
+struct Utf8Sequence {
+    std::size_t length;
+    std::optional<char32_t> code_point;
+};
+
+/// The sequence at the start of `bytes` (not empty), by the one rule of well-formed UTF-8:
+/// no overlong form, no encoded surrogate, nothing above U+10FFFF. An ill-formed start is
+/// its maximal part that could begin a valid sequence, or else its first byte.
+///   Utf8SequenceAt("\xE2\x82\xAC!") -> 3, 0x20AC
+///   Utf8SequenceAt("A")            -> 1, 0x41
+///   Utf8SequenceAt("\xE2\x82" "A")  -> 2, nothing   (truncated)
+///   Utf8SequenceAt("\xC0\xAF")      -> 1, nothing   (overlong: each byte alone)
+///   Utf8SequenceAt("\xED\xA0\x80")  -> 1, nothing   (an encoded surrogate)
+Utf8Sequence Utf8SequenceAt(std::string_view bytes);
 
 /// UTF-8 to UTF-16. Each invalid or truncated sequence reads as U+FFFD: one for each
 /// maximal part that could begin a valid sequence, one for each other byte (overlong

@@ -12,7 +12,7 @@
 #include "table/file_error.h"
 #include "table/file_name.h"
 #include "table/line_reader.h"
-#include "table/safe_save.h"
+#include "table/save_file.h"
 #include "table/table_ops.h"
 
 namespace korveline::table {
@@ -59,7 +59,7 @@ void CheckSavable(const CellTable& table) {
     }
 }
 
-void WriteLines(const CellTable& table, FileSystem& fs, int fd) {
+void WriteLines(const CellTable& table, const WriteBytesFn& write) {
     std::string buffer;
     buffer.reserve(kFileBufferSize);
     std::u16string time;
@@ -76,11 +76,11 @@ void WriteLines(const CellTable& table, FileSystem& fs, int fd) {
         buffer += numtext::ToUtf8(CleanCellView(amount));
         buffer += "\t\r\n";
         if (buffer.size() >= kFileBufferSize) {
-            WriteAll(fs, fd, buffer);
+            write(buffer);
             buffer.clear();
         }
     }
-    WriteAll(fs, fd, buffer);
+    write(buffer);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -113,12 +113,8 @@ void FinishLoad(CellTable& table, std::uint64_t lines, const ShowMessageFn& show
 void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name, FileSystem& fs) {
     const std::string path = CheckedFileName(file_name);
     CheckSavable(table);
-    try {
-        SafeSave(
-            path, [&](FileSystem& file_system, int fd) { WriteLines(table, file_system, fd); }, fs);
-    } catch (const SystemFailure& failure) {
-        ThrowFileError(failure, FileCommand::kSave, file_name, path, fs);
-    }
+    SaveFile(
+        file_name, path, [&](const WriteBytesFn& write) { WriteLines(table, write); }, fs);
 }
 
 void LoadCashFlowFile(CellTable& table, std::u16string_view file_name,

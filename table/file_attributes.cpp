@@ -19,11 +19,16 @@ bool IsRefusal(int error) {
     return error == EPERM || error == EACCES || error == EOPNOTSUPP || error == EINVAL;
 }
 
+// How many times a list call is asked again when the answer grew between its two calls,
+// before it fails with ERANGE: another program would have to change the attributes that
+// often, each time in the moment between the calls.
+constexpr int kMaxListAttempts = 8;
+
 // A list call (listxattr, getxattr) into a buffer that grows until the answer fits.
 // Nothing (with errno) when the call fails.
 template <class Call>
 bool ListInto(std::string& out, Call call) {
-    for (int attempt = 0; attempt < 8; ++attempt) {
+    for (int attempt = 0; attempt < kMaxListAttempts; ++attempt) {
         const ssize_t needed = call(nullptr, 0);
         if (needed < 0) {
             return false;

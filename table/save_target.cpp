@@ -1,6 +1,7 @@
 #include "table/save_target.h"
 
 #include <cerrno>
+#include <climits>
 #include <unistd.h>
 #include <utility>
 
@@ -50,7 +51,7 @@ SaveTarget ResolveSaveTarget(FileSystem& fs, std::string path) {
             return target;
         }
         RefuseForeignLinkInSharedFolder(fs, path, target.st);
-        link.resize(4096);
+        link.resize(PATH_MAX);  // the longest path the system takes, its NUL included
         const ssize_t size = fs.Readlink(path.c_str(), link.data(), link.size());
         if (size < 0) {
             FailWithErrno();

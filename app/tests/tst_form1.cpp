@@ -364,7 +364,9 @@ void Form1Test::menus_data() {
     QTest::addColumn<QStringList>("items");
     QTest::newRow("File") << 0 << "File" << QStringList{"Load", "Save"};
     QTest::newRow("Calculate") << 1 << "Calculate"
-                               << QStringList{"Present Value", "Rate of Return"};
+                               << QStringList{"Present Value", "Rate of Return",
+                                              "Present Value at Rate…", "Every Rate of Return",
+                                              "Modified Rate of Return…"};
     QTest::newRow("Clear") << 2 << "Clear" << QStringList{"Clear Memo", "Clear Table"};
 }
 
@@ -379,7 +381,8 @@ void Form1Test::menus() {
     QCOMPARE(top->text(), caption);
     QVERIFY(top->shortcut().isEmpty());
     QVERIFY(top->menu() != nullptr);
-    const QList<QAction*> sub = top->menu()->actions();
+    QList<QAction*> sub = top->menu()->actions();
+    sub.removeIf([](const QAction* action) { return action->isSeparator(); });
     QCOMPARE(sub.size(), items.size());
     for (qsizetype i = 0; i < sub.size(); ++i) {
         QCOMPARE(sub[i]->text(), items[i]);  // no "&": no access key

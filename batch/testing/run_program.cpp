@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <string>
@@ -83,6 +84,12 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
             if (setrlimit(RLIMIT_FSIZE, &size_limit) != 0) {
                 _exit(125);
             }
+        }
+        if (options.user && geteuid() == 0
+            && (setgroups(0, nullptr) != 0
+                || setresgid(options.user->gid, options.user->gid, options.user->gid) != 0
+                || setresuid(options.user->uid, options.user->uid, options.user->uid) != 0)) {
+            _exit(124);
         }
         const int out_fd = out_file >= 0 ? out_file : out_pipe[1];
         if (dup2(in_pipe[0], 0) < 0 || dup2(out_fd, 1) < 0

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace korveline::batch::testing {
@@ -13,6 +15,16 @@ struct RunOptions {
     bool merge_stderr = false;      ///< standard error into the standard output pipe
     std::string stdout_path;        ///< when set, standard output goes to this file
     long file_size_limit = -1;      ///< when not negative, the child's largest file in bytes
+
+    /// A user and group to run as.
+    struct User {
+        uid_t uid;
+        gid_t gid;
+    };
+
+    /// When set and the test runs as root, the child gives up root and runs as this user,
+    /// with no further groups.
+    std::optional<User> user;
 };
 
 /// What the program did.

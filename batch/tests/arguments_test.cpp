@@ -173,7 +173,8 @@ TEST(CommandList, CommentExamples) {
     numtext::testing::CheckHeaderExamples(
         "batch/command_list.h",
         {{"FindCommand",
-          {1, [](const HeaderExample& e) {
+          {1,
+           [](const HeaderExample& e) {
                static constexpr std::string_view kKinds[] = {
                    "kLoad",         "kLoadStandardInput",
                    "kSave",         "kPresentValue",
@@ -199,6 +200,11 @@ TEST(CommandList, CommentExamples) {
                EXPECT_EQ(found->name, name);
                const std::span<const CommandInfo> list = CommandList();
                EXPECT_TRUE(found >= list.data() && found < list.data() + list.size());
+           }}},
+         {"RangeRateText",
+          {1, [](const HeaderExample& e) {
+               EXPECT_EQ(RangeRateText(static_cast<double>(numtext::testing::Value(e.args[0]))),
+                         Bytes(e.result));
            }}}});
 }
 

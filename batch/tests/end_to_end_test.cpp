@@ -666,7 +666,7 @@ TEST_F(BatchRun, PlotWritesNothingAfterAMessage) {
             .After({{"{dir}/p.jpg", std::nullopt}}),
         Case("a missing folder")
             .Args(With(kTwoRates, {"plot", "{dir}/none/p.png"}))
-            .Err("Cannot write {dir}/none/p.png: No such file or directory.\n")
+            .Err("Invalid file name - {dir}/none/p.png.\n")
             .Status(1),
     });
 }

@@ -15,14 +15,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "batch/plot_module.h"
 #include "batch/testing/run_program.h"
 #include "numtext/testing/example_settings.h"
-#include "numtext/testing/header_examples.h"
+#include "plot/module_api.h"
+#include "plot/picture.h"
+#include "plot/testing/profile_reference.h"
 #include "table/memory_table.h"
 
 namespace korveline::batch::testing {
@@ -30,31 +33,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Flow {
-    int time;
-    double amount;
-};
-
-// The reference present value, summed term by term in long double.
-long double ReferencePv(const std::vector<Flow>& flows, long double rate_percent) {
-    long double sum = 0;
-    for (const Flow& flow : flows) {
-        sum += flow.amount / std::pow(1 + rate_percent / 100, static_cast<long double>(flow.time));
-    }
-    return sum;
-}
-
-// Where the reference present value crosses zero, by bisection between two rates where
-// its sign differs.
-long double ReferenceRoot(const std::vector<Flow>& flows, long double low, long double high) {
-    const bool low_positive = ReferencePv(flows, low) > 0;
-    EXPECT_NE(low_positive, ReferencePv(flows, high) > 0);
-    for (int i = 0; i < 200; ++i) {
-        const long double mid = (low + high) / 2;
-        ((ReferencePv(flows, mid) > 0) == low_positive ? low : high) = mid;
-    }
-    return (low + high) / 2;
-}
+using plot::kPlotBottom;
+using plot::kPlotCurveColour;
+using plot::kPlotHeight;
+using plot::kPlotLeft;
+using plot::kPlotRateColour;
+using plot::kPlotRight;
+using plot::kPlotTop;
+using plot::kPlotWidth;
+using plot::PlotPicture;
+using plot::testing::Flow;
+using plot::testing::kTwoRates;
+using plot::testing::PictureOf;
+using plot::testing::ReferencePv;
+using plot::testing::ReferenceRoot;
 
 // The cells for `flows`; whole amounts without a decimal separator, so that any locale
 // reads them.
@@ -203,9 +195,6 @@ private:
     double left_ = kPlotLeft;
 };
 
-// The rates' flows, with rates of return at 10 % and 20 %.
-const std::vector<Flow> kTwoRates = {{0, -100}, {1, 230}, {2, -132}};
-
 class PlotRun : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -248,24 +237,6 @@ protected:
 
     std::string dir_;
 };
-
-// The picture as the program makes it; the pixel tests run the program under en_US, whose
-// currency decimals (two) bound the value ticks.
-PlotPicture PictureOf(const std::vector<Flow>& flows,
-                      const numtext::TFormatSettings& fs = numtext::testing::EnUsSettings()) {
-    table::MemoryTable table;
-    int row = 0;
-    for (const Flow& flow : flows) {
-        const std::string time = std::to_string(flow.time);
-        table.SetCell(table::kColTime, row, std::u16string(time.begin(), time.end()));
-        const std::string amount = std::to_string(flow.amount);
-        table.SetCell(table::kColAmount, row, std::u16string(amount.begin(), amount.end()));
-        ++row;
-    }
-    const auto picture = MakePlotPicture(table, fs, [](auto) {});
-    EXPECT_TRUE(picture);
-    return picture.value_or(PlotPicture{});
-}
 
 TEST_F(PlotRun, TheSvgShowsTheCurveAndItsZeroCrossings) {
     const RunResult run = Plot(kTwoRates, "profile.svg");
@@ -341,6 +312,249 @@ TEST_F(PlotRun, ALinkStaysAndItsFileGetsThePicture) {
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir_ + "/missing-too.svg")));
 }
 
+// The user the writer cases run as: an ordinary one (root may write what others may not,
+// and keeps set-id bits whatever it writes).
+RunOptions::User OrdinaryUser() {
+    if (::geteuid() == 0) {
+        return {65534, 65534};  // nobody, nogroup
+    }
+    return {::geteuid(), ::getegid()};
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::string bytes;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+            bytes.append(buffer, n);
+        }
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// What a save or a plot left of its target: what it said, and what the target and its
+// folder became.
+struct WriteOutcome {
+    int status = -1;
+    std::string err;  // the target's path written as {target}
+    bool replaced = false;
+    unsigned mode = 0;
+    std::uintmax_t links = 0;
+    bool same_inode_as_other_name = false;
+    std::vector<std::string> folder;
+
+    bool operator==(const WriteOutcome&) const = default;
+};
+
+// A picture is written as Save writes a table: for each target, `plot` and `save` (run
+// as an ordinary user) keep and refuse the same, with the same messages, whatever the
+// file is.
+TEST_F(PlotRun, APictureIsWrittenAsSaveWritesATable) {
+    // 82 three-byte characters and the ending: a name of 250 bytes, near the 255 a folder
+    // takes, which a temporary name must not pass.
+    std::string long_base;
+    for (int i = 0; i < 82; ++i) {
+        long_base += "\xE2\x82\xAC";
+    }
+
+    struct Case {
+        const char* name;
+        std::string base;  // the target's name without its ending
+        unsigned mode;     // the target's bits; 0: no target
+        bool hard_link;    // a second name "other" for the target
+        int status;        // what both commands end with
+        const char* err;   // and say
+        bool replaced;     // whether the target gets new contents
+    };
+
+    const Case cases[] = {
+        {"a hard-linked file keeps its link", "linked", 0644, true, 0, "", true},
+        {"a read-only file is refused", "read-only", 0444, false, 1, "File access denied.\n",
+         false},
+        {"set-id bits stay", "set-id", 06755, false, 0, "", true},
+        {"a long name", long_base, 0640, false, 0, "", true},
+        {"a missing folder", "none/p", 0, false, 1, "Invalid file name - {target}.\n", false},
+    };
+    const RunOptions::User user = OrdinaryUser();
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteOutcome outcomes[2];
+        const char* const commands[2] = {"save", "plot"};
+        for (int k = 0; k < 2; ++k) {
+            SCOPED_TRACE(commands[k]);
+            const std::string folder = dir_ + "/" + commands[k];
+            fs::remove_all(folder);
+            fs::create_directory(folder);
+            ASSERT_EQ(::chown(folder.c_str(), user.uid, user.gid), 0);
+            const std::string target = folder + "/" + c.base + (k == 0 ? ".tsv" : ".png");
+            if (c.mode != 0) {
+                std::FILE* f = std::fopen(target.c_str(), "wb");
+                ASSERT_NE(f, nullptr);
+                std::fputs("old", f);
+                std::fclose(f);
+                ASSERT_EQ(::chown(target.c_str(), user.uid, user.gid), 0);
+                ASSERT_EQ(::chmod(target.c_str(), c.mode), 0);
+                if (c.hard_link) {
+                    fs::create_hard_link(target, folder + "/other");
+                }
+            }
+            RunOptions options;
+            options.locale = "en_US.UTF-8";
+            options.args = Arguments(kTwoRates);
+            options.args.insert(options.args.end(), {commands[k], target});
+            options.user = user;
+            const RunResult run = RunProgram(KORVELINE_BATCH_PROGRAM, options);
+
+            WriteOutcome& outcome = outcomes[k];
+            outcome.status = run.status;
+            outcome.err = run.err;
+            if (const std::size_t at = outcome.err.find(target); at != std::string::npos) {
+                outcome.err.replace(at, target.size(), "{target}");
+            }
+
+            struct stat st {};
+
+            if (::stat(target.c_str(), &st) == 0) {
+                outcome.replaced = ReadWhole(target) != "old";
+                outcome.mode = st.st_mode & 07777;
+                outcome.links = st.st_nlink;
+            }
+
+            struct stat other {};
+
+            outcome.same_inode_as_other_name =
+                ::stat((folder + "/other").c_str(), &other) == 0 && other.st_ino == st.st_ino;
+            for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+                std::string name = entry.path().filename().string();
+                outcome.folder.push_back(name == fs::path(target).filename() ? "{target}" : name);
+            }
+            std::sort(outcome.folder.begin(), outcome.folder.end());
+
+            EXPECT_EQ(outcome.status, c.status) << run.err;
+            EXPECT_EQ(outcome.err, c.err);
+            EXPECT_EQ(outcome.replaced, c.replaced);
+            if (c.mode != 0) {
+                EXPECT_EQ(outcome.mode, c.mode);
+                EXPECT_EQ(outcome.links, c.hard_link ? 2U : 1U);
+                EXPECT_EQ(outcome.same_inode_as_other_name, c.hard_link);
+                if (c.hard_link) {
+                    EXPECT_EQ(ReadWhole(folder + "/other"), ReadWhole(target));
+                }
+            }
+        }
+        EXPECT_TRUE(outcomes[0] == outcomes[1])
+            << "plot: " << outcomes[1].err << ", save: " << outcomes[0].err;
+    }
+}
+
+// Present values at the end of the double range whose difference overflows: the whole
+// picture, its values in the picture's unit, the curve where the reference puts it and
+// the rate marked.
+TEST_F(PlotRun, ValuesAtTheEndOfTheDoubleRangeGiveAWholePicture) {
+    const std::vector<Flow> flows = {{0, 1.7e308}, {-22, -1e306}};
+    RunOptions options;
+    options.locale = "en_US.UTF-8";
+    options.args = {"cell", "0",    "amount", "1.7E308", "cell",   "1",    "time",
+                    "-22",  "cell", "1",      "amount",  "-1E306", "plot", dir_ + "/whole.png"};
+    const RunResult run = RunProgram(KORVELINE_BATCH_PROGRAM, options);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+
+    table::MemoryTable table;
+    table.SetCell(table::kColAmount, 0, u"1.7E308");
+    table.SetCell(table::kColTime, 0, u"0");
+    table.SetCell(table::kColAmount, 1, u"-1E306");
+    table.SetCell(table::kColTime, 1, u"-22");
+    const auto plot = plot::MakePlotPicture(table, numtext::testing::EnUsSettings(), [](auto) {});
+    ASSERT_TRUE(plot);
+    ASSERT_GT(plot->value_exponent, 0);
+    EXPECT_GE(plot->value_ticks.size(), 3U);
+    const Picture picture(ReadPng(dir_ + "/whole.png"), *plot);
+    const long double unit = std::ldexp(1.0L, plot->value_exponent);
+    for (const long double rate : {2.5L, 12.5L, 22.5L, 28.5L}) {
+        SCOPED_TRACE(static_cast<double>(rate));
+        const double x = picture.X(rate);
+        const double y = picture.Y(ReferencePv(flows, rate) / unit);
+        EXPECT_TRUE(picture.HasColourNear(x, y, kPlotCurveColour));
+        EXPECT_FALSE(picture.HasColourNear(x, y - 25, kPlotCurveColour));
+        EXPECT_FALSE(picture.HasColourNear(x, y + 25, kPlotCurveColour));
+    }
+    const long double root = ReferenceRoot(flows, 20, 30);
+    EXPECT_TRUE(picture.HasColourNear(picture.X(root), picture.Y(0), kPlotRateColour, 1));
+}
+
+// Each rate's label stands clear of the curve, whichever way the curve crosses and however
+// steeply: no pixel of the curve in the box around the label's ink.
+TEST_F(PlotRun, ARatesLabelKeepsClearOfTheCurve) {
+    const std::vector<Flow> cases[] = {
+        {{0, -100}, {1, 110.48}}, kTwoRates,
+        {{0, 100}, {1, -112}},    {{0, -1000}, {1, 0}, {2, 0}, {3, 1500}},
+        {{0, -100}, {1, 500}},
+    };
+    int labels = 0;
+    for (const std::vector<Flow>& flows : cases) {
+        SCOPED_TRACE(flows[1].amount);
+        const RunResult run = Plot(flows, "labels.png");
+        ASSERT_EQ(run.status, 0) << run.err;
+        const PlotPicture plot = PictureOf(flows);
+        const Picture picture(ReadPng(dir_ + "/labels.png"), plot);
+        for (const PlotPicture::Rate& rate : plot.rates) {
+            SCOPED_TRACE(rate.at);
+            const int cx = static_cast<int>(std::lround(picture.X(rate.at)));
+            const int cy = static_cast<int>(std::lround(picture.Y(0)));
+            // The label's ink: the rates' colour near the marker, but off the marker itself.
+            int left = cx;
+            int right = cx;
+            int top = cy;
+            int bottom = cy;
+            bool found = false;
+            for (int py = cy - 40; py <= cy + 40; ++py) {
+                for (int px = cx - 100; px <= cx + 100; ++px) {
+                    const double distance = std::hypot(px - cx, py - cy);
+                    if (distance > 8 && picture.HasColourNear(px, py, kPlotRateColour, 0)) {
+                        left = found ? std::min(left, px) : px;
+                        right = found ? std::max(right, px) : px;
+                        top = found ? std::min(top, py) : py;
+                        bottom = found ? std::max(bottom, py) : py;
+                        found = true;
+                    }
+                }
+            }
+            ASSERT_TRUE(found) << "no label";
+            ++labels;
+            for (int py = top - 1; py <= bottom + 1; ++py) {
+                for (int px = left - 1; px <= right + 1; ++px) {
+                    EXPECT_FALSE(picture.HasColourNear(px, py, kPlotCurveColour, 0))
+                        << "the curve at (" << px << ", " << py << ") in the label's box (" << left
+                        << ", " << top << ")-(" << right << ", " << bottom << ")";
+                }
+            }
+        }
+    }
+    EXPECT_GE(labels, 6);
+}
+
+// Without its drawing module (a copy of the program alone in a folder, as on a system
+// that has none) plot says so in one line and writes nothing.
+TEST_F(PlotRun, WithoutTheDrawingModulePlotSaysSoInOneLine) {
+    const std::string alone = dir_ + "/alone";
+    fs::create_directory(alone);
+    fs::copy_file(KORVELINE_BATCH_PROGRAM, alone + "/korveline-batch");
+    RunOptions options;
+    options.locale = "en_US.UTF-8";
+    options.args = Arguments(kTwoRates);
+    options.args.insert(options.args.end(), {"plot", dir_ + "/none.svg", "rates"});
+    const RunResult run = RunProgram(alone + "/korveline-batch", options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("Plotting is not available: ", 0), 0U) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_FALSE(fs::exists(dir_ + "/none.svg"));
+    // The commands after it run as before.
+    EXPECT_NE(run.out.find("Rate of return is 10.00 %"), std::string::npos) << run.out;
+}
+
 // Wide value labels widen the left margin: no label is cut at the picture's edge, and
 // the value axis's title (the first ink from the left) stands apart from the labels, in
 // one band of rows, not spread over the labels' rows.
@@ -381,115 +595,6 @@ TEST_F(PlotRun, WideValueLabelsFitBesideTheAxisTitle) {
             EXPECT_LE(rows[i] - rows[i - 1], 8) << "a second band of ink at row " << rows[i];
         }
     }
-}
-
-TEST(PlotPicture, CoversTheTableAndEveryRateWithRegionalLabels) {
-    struct Case {
-        const char* name;
-        std::vector<Flow> flows;
-        long double root_low;  // brackets of the reference's roots
-        long double root_high;
-    };
-
-    const Case cases[] = {
-        {"a rate inside 0 to 30 %", {{0, -100}, {1, 110}}, 5, 15},
-        {"a rate above 30 %", {{0, -100}, {1, 250}}, 100, 200},
-        {"a negative rate", {{0, -100}, {1, 50}}, -60, -40},
-        {"values below the currency's unit", {{0, -0.01}, {1, 0.0105}}, 1, 10},
-    };
-    const numtext::TFormatSettings fs = numtext::testing::CommaSettings();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const long double root = ReferenceRoot(c.flows, c.root_low, c.root_high);
-        const PlotPicture picture = PictureOf(c.flows, numtext::testing::PointSettings());
-        EXPECT_LE(picture.rate_low, std::min(0.0L, root));
-        EXPECT_GE(picture.rate_high, std::max(30.0L, root));
-        ASSERT_EQ(picture.rates.size(), 1U);
-        EXPECT_NEAR(picture.rates[0].at, static_cast<double>(root), 1e-9);
-        ASSERT_EQ(picture.table.size(), 31U);
-        for (std::size_t k = 0; k < picture.table.size(); ++k) {
-            EXPECT_NEAR(picture.table[k].rate, static_cast<double>(k), 1e-12);
-            EXPECT_NEAR(picture.table[k].value, static_cast<double>(ReferencePv(c.flows, k)), 1e-9);
-        }
-        EXPECT_EQ(picture.curve.size(), static_cast<std::size_t>(kPlotCurvePoints));
-        EXPECT_GE(picture.rate_ticks.size(), 3U);
-        EXPECT_GE(picture.value_ticks.size(), 3U);
-        // Each value label names its own tick, whatever the currency's decimals.
-        for (std::size_t i = 1; i < picture.value_ticks.size(); ++i) {
-            EXPECT_NE(picture.value_ticks[i].label, picture.value_ticks[i - 1].label) << i;
-        }
-        EXPECT_LE(picture.value_low, 0);
-        EXPECT_GE(picture.value_high, 0);
-
-        table::MemoryTable table;
-        for (std::size_t row = 0; row < c.flows.size(); ++row) {
-            std::string amount = std::to_string(c.flows[row].amount);
-            std::replace(amount.begin(), amount.end(), '.', ',');  // the regional separator
-            table.SetCell(table::kColTime, static_cast<int>(row),
-                          std::u16string(1, static_cast<char16_t>(u'0' + c.flows[row].time)));
-            table.SetCell(table::kColAmount, static_cast<int>(row),
-                          std::u16string(amount.begin(), amount.end()));
-        }
-        const auto regional = MakePlotPicture(table, fs, [](auto) {});
-        ASSERT_TRUE(regional);
-        ASSERT_EQ(regional->rates.size(), 1U);
-        EXPECT_NE(regional->rates[0].label.find(fs.DecimalSeparator), std::u16string::npos);
-    }
-}
-
-// A rate of return just above -100 % next to a large one: the steps are wide, and
-// rounding the axis down to a whole step must not reach rates below -100 %.
-TEST(PlotPicture, TheRateAxisStaysAboveMinusOneHundredPerCent) {
-    const std::vector<Flow> flows = {{0, -100}, {1, 5000}, {2, -1}};
-    const PlotPicture picture = PictureOf(flows, numtext::testing::PointSettings());
-    ASSERT_EQ(picture.rates.size(), 2U);
-    EXPECT_GT(picture.rate_low, -100);
-    EXPECT_LE(picture.rate_low, picture.rates[0].at);
-    EXPECT_GE(picture.rate_high, picture.rates[1].at);
-    ASSERT_GE(picture.rate_ticks.size(), 2U);
-    for (const PlotPicture::Tick& tick : picture.rate_ticks) {
-        EXPECT_GE(tick.at, picture.rate_low);
-        EXPECT_LE(tick.at, picture.rate_high);
-    }
-}
-
-TEST(PlotFormatOf, ChoosesByTheEnding) {
-    struct Case {
-        std::string_view name;
-        std::optional<KorvelinePlotFormat> format;
-    };
-
-    const Case cases[] = {
-        {"npv.svg", kKorvelinePlotSvg},   {"npv.SVG", kKorvelinePlotSvg},
-        {"a/b.c.png", kKorvelinePlotPng}, {"x.Pdf", kKorvelinePlotPdf},
-        {"npv.jpg", std::nullopt},        {"svg", std::nullopt},
-        {"npv.svg.tsv", std::nullopt},    {"npv.", std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(PlotFormatOf(c.name), c.format) << c.name;
-    }
-}
-
-// The examples of plot.h, read from the header: a format's name, or nothing.
-TEST(PlotFormatOf, CommentExamples) {
-    using numtext::testing::Bytes;
-    using numtext::testing::HeaderExample;
-    numtext::testing::CheckHeaderExamples(
-        "batch/plot.h",
-        {{"PlotFormatOf", {1, [](const HeaderExample& e) {
-                               static constexpr std::string_view kFormats[] = {
-                                   "kKorvelinePlotSvg", "kKorvelinePlotPng", "kKorvelinePlotPdf"};
-                               const std::optional<KorvelinePlotFormat> format =
-                                   PlotFormatOf(Bytes(e.args[0]));
-                               if (e.result == "nothing") {
-                                   EXPECT_EQ(format, std::nullopt);
-                                   return;
-                               }
-                               ASSERT_TRUE(format.has_value());
-                               ASSERT_GE(*format, 0);
-                               ASSERT_LT(static_cast<std::size_t>(*format), std::size(kFormats));
-                               EXPECT_EQ(kFormats[*format], e.result);
-                           }}}});
 }
 
 }  // namespace

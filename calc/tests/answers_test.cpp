@@ -251,8 +251,8 @@ TEST(ModifiedRateOfReturn, AgreesWithTheDefinitionOnRandomFlows) {
     std::uniform_int_distribution<int> quarter(-20, 60);
     std::uniform_real_distribution<double> rate(-50, 80);
     for (int trial = 0; trial < 200; ++trial) {
-        std::vector<TimedAmount> flows(1 + trial % 9);
-        for (TimedAmount& f : flows) {
+        std::vector<CashFlow> flows(1 + trial % 9);
+        for (CashFlow& f : flows) {
             f = {quarter(random) / 4.0, amount(random)};
         }
         flows.push_back({quarter(random) / 4.0 + 20, 500});
@@ -261,13 +261,13 @@ TEST(ModifiedRateOfReturn, AgreesWithTheDefinitionOnRandomFlows) {
         const double reinvest = 1 + rate(random) / 100;
         long double t0 = flows[0].time;
         long double tn = flows[0].time;
-        for (const TimedAmount& f : flows) {
+        for (const CashFlow& f : flows) {
             t0 = std::min<long double>(t0, f.time);
             tn = std::max<long double>(tn, f.time);
         }
         long double pv = 0;
         long double fv = 0;
-        for (const TimedAmount& f : flows) {
+        for (const CashFlow& f : flows) {
             if (f.amount < 0) {
                 pv += f.amount / std::pow(static_cast<long double>(finance), f.time - t0);
             } else {
@@ -344,8 +344,8 @@ TEST(ModifiedRateOfReturn, SaysWhyThereIsNone) {
     }
 }
 
-// The examples of rate_input.h and commands.h, read from the headers.
-TEST(CommentExamples, RateInputAndCommandsHeaders) {
+// The examples of rate_input.h, read from the header.
+TEST(CommentExamples, RateInputHeader) {
     using numtext::testing::HeaderExample;
     using numtext::testing::SettingsNamed;
     using numtext::testing::Units;
@@ -369,24 +369,11 @@ TEST(CommentExamples, RateInputAndCommandsHeaders) {
                    EXPECT_TRUE(messages.empty());
                }
            }}},
-         {"GrowthFactorOfRate",
-          {1, [](const HeaderExample& e) {
-               const auto rate = static_cast<double>(Value(e.args[0]));
-               const std::string table = "TableGrowthFactor(";
-               if (e.result.rfind(table, 0) == 0) {
-                   const std::string k = e.result.substr(table.size());
-                   EXPECT_EQ(GrowthFactorOfRate(rate),
-                             TableGrowthFactor(static_cast<int>(Value(k.substr(0, k.size() - 1)))));
-               } else {
-                   EXPECT_EQ(GrowthFactorOfRate(rate), static_cast<double>(Value(e.result)));
-               }
-           }}}});
-    numtext::testing::CheckHeaderExamples(
-        "calc/commands.h",
-        {{"TableGrowthFactor", {1, [](const HeaderExample& e) {
-                                    EXPECT_EQ(TableGrowthFactor(static_cast<int>(Value(e.args[0]))),
-                                              static_cast<double>(Value(e.result)));
-                                }}}});
+         {"GrowthFactorOfRate", {1, [](const HeaderExample& e) {
+                                     EXPECT_EQ(
+                                         GrowthFactorOfRate(static_cast<double>(Value(e.args[0]))),
+                                         static_cast<double>(Value(e.result)));
+                                 }}}});
 }
 
 }  // namespace

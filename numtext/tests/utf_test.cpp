@@ -167,6 +167,18 @@ TEST(Utf, CommentExamples) {
          {"FromUtf8",
           {1,
            [](const HeaderExample& e) { EXPECT_EQ(FromUtf8(Bytes(e.args[0])), Units(e.result)); }}},
+         {"Utf8SequenceAt",
+          {1,
+           [](const HeaderExample& e) {
+               ASSERT_EQ(e.fields.size(), 2U);
+               const Utf8Sequence sequence = Utf8SequenceAt(Bytes(e.args[0]));
+               EXPECT_EQ(sequence.length, static_cast<std::size_t>(Value(e.fields[0])));
+               std::optional<char32_t> code_point;
+               if (e.fields[1] != "nothing") {
+                   code_point = static_cast<char32_t>(Value(e.fields[1]));
+               }
+               EXPECT_EQ(sequence.code_point, code_point);
+           }}},
          {"IsHighSurrogate", {1, surrogate_check}},
          {"IsLowSurrogate", {1, surrogate_check}},
          {"HexDigitValue",

@@ -1,6 +1,6 @@
-// The drawing module of korveline-batch: draws a KorvelinePlot with Cairo, which writes
-// SVG, PNG and PDF from the one drawing. Built as a module of its own and loaded by the
-// plot command alone.
+// The drawing module: draws a KorvelinePlot with Cairo, which writes SVG, PNG and PDF and
+// paints pixels from the one drawing. Built as a module of its own and loaded only when a
+// picture is drawn.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
@@ -9,16 +9,18 @@
 #include <cstring>
 #include <fontconfig/fontconfig.h>
 
-#include "batch/plot_module.h"
+#include "plot/module_api.h"
 
 namespace {
 
-using korveline::batch::kPlotBottom;
-using korveline::batch::kPlotHeight;
-using korveline::batch::kPlotLeft;
-using korveline::batch::kPlotRight;
-using korveline::batch::kPlotTop;
-using korveline::batch::kPlotWidth;
+using korveline::plot::kPlotBottom;
+using korveline::plot::kPlotHeight;
+using korveline::plot::kPlotLeft;
+using korveline::plot::kPlotMinHeight;
+using korveline::plot::kPlotMinWidth;
+using korveline::plot::kPlotRight;
+using korveline::plot::kPlotTop;
+using korveline::plot::kPlotWidth;
 
 constexpr const char* kFont = "DejaVu Sans";
 
@@ -27,10 +29,35 @@ void SetColour(cairo_t* cr, unsigned rgb) {
                          (rgb & 0xFF) / 255.0);
 }
 
-// The sizes of the texts, and where the value axis's title lies from the left edge.
+// The greys of the grid, of the texts and the frame, and of the table's points.
+constexpr double kGridGrey = 0.88;
+constexpr double kInkGrey = 0.2;
+constexpr double kPointGrey = 0.1;
+
+void SetGrey(cairo_t* cr, double grey) {
+    cairo_set_source_rgb(cr, grey, grey, grey);
+}
+
+// The sizes of the texts, and where the titles lie from the picture's edges.
+constexpr double kTitleFontSize = 18;
 constexpr double kTickFontSize = 12;
 constexpr double kAxisTitleFontSize = 13;
+constexpr double kRateLabelFontSize = 12;
+constexpr double kTitleY = 14;
 constexpr double kValueTitleX = 16;
+constexpr double kRateTitleFromBottom = 8;
+// The room between a rate tick's label and the plotting area.
+constexpr double kTickLabelGap = 8;
+// The line widths, the table's points and the rate markers.
+constexpr double kCurveWidth = 2.5;
+constexpr double kZeroLineWidth = 1.5;
+constexpr double kTablePointRadius = 2.5;
+constexpr double kRateMarkerRadius = 5;
+// A rate's label keeps this far from its marker's centre, across and along the zero line.
+constexpr double kRateLabelGap = kRateMarkerRadius + 3;
+// How far beyond the picture a curve point is held, so that the path stays within what
+// the formats can store.
+constexpr double kCurveOverhang = 1000;
 // The room between the value axis's title and its labels, and between a label and the
 // plotting area.
 constexpr double kTitleGap = 10;
@@ -38,15 +65,17 @@ constexpr double kLabelGap = 8;
 
 struct Frame {
     const KorvelinePlot& plot;
+    double width;
+    double height;
     double left;
 
     double Left() const { return left; }
 
-    double Right() const { return kPlotWidth - kPlotRight; }
+    double Right() const { return width - kPlotRight; }
 
     double Top() const { return kPlotTop; }
 
-    double Bottom() const { return kPlotHeight - kPlotBottom; }
+    double Bottom() const { return height - kPlotBottom; }
 
     double X(double rate) const {
         return Left()
@@ -73,7 +102,7 @@ void Text(cairo_t* cr, const char* text, double x, double y, double align_x, dou
 // The left margin: the value axis's title, turned upright, then the widest value label as
 // drawn, so that no label is cut at the edge or runs into the title; at least kPlotLeft,
 // and at most half the picture, whatever the labels.
-double LeftMargin(cairo_t* cr, const KorvelinePlot& plot) {
+double LeftMargin(cairo_t* cr, const KorvelinePlot& plot, double width) {
     cairo_text_extents_t extents;
     cairo_set_font_size(cr, kAxisTitleFontSize);
     cairo_text_extents(cr, plot.value_title, &extents);
@@ -85,12 +114,32 @@ double LeftMargin(cairo_t* cr, const KorvelinePlot& plot) {
         widest = std::fmax(widest, extents.width);
     }
     const double left = std::ceil(kValueTitleX + title + kTitleGap + widest + kLabelGap);
-    return std::fmin(std::fmax(left, kPlotLeft), kPlotWidth / 2);
+    return std::fmin(std::fmax(left, kPlotLeft), width / 2);
 }
 
-void Draw(cairo_t* cr, const KorvelinePlot& plot) {
+// Where a rate's label goes: on the side of the zero line that `above` names, and to the
+// side of the marker that the curve leaves free there (a rising curve lies below the line
+// on the left and above it on the right), unless the label would leave the plotting area
+// that way; then into the other free corner.
+void RateLabel(cairo_t* cr, const Frame& f, const KorvelinePlotRate& rate, bool above) {
+    const double x = f.X(rate.rate);
+    const double y = f.Y(0);
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr, rate.label, &extents);
+    bool left = (rate.rising != 0) == above;
+    if (left ? x - kRateLabelGap - extents.width < f.Left()
+             : x + kRateLabelGap + extents.width > f.Right()) {
+        left = !left;
+        above = !above;
+    }
+    Text(cr, rate.label, left ? x - kRateLabelGap : x + kRateLabelGap,
+         above ? y - kRateLabelGap : y + kRateLabelGap, left ? 1 : 0, above ? 1 : 0);
+}
+
+// Draws the picture laid out for `width` x `height`.
+void Draw(cairo_t* cr, const KorvelinePlot& plot, double width, double height) {
     cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    const Frame f{plot, LeftMargin(cr, plot)};
+    const Frame f{plot, width, height, LeftMargin(cr, plot, width)};
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
 
@@ -99,39 +148,39 @@ void Draw(cairo_t* cr, const KorvelinePlot& plot) {
     cairo_set_font_size(cr, kTickFontSize);
     for (size_t i = 0; i < plot.rate_tick_count; ++i) {
         const double x = std::round(f.X(plot.rate_ticks[i].at)) + 0.5;
-        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+        SetGrey(cr, kGridGrey);
         cairo_move_to(cr, x, f.Top());
         cairo_line_to(cr, x, f.Bottom());
         cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
-        Text(cr, plot.rate_ticks[i].label, x, f.Bottom() + 8, 0.5, 0);
+        SetGrey(cr, kInkGrey);
+        Text(cr, plot.rate_ticks[i].label, x, f.Bottom() + kTickLabelGap, 0.5, 0);
     }
     for (size_t i = 0; i < plot.value_tick_count; ++i) {
         const double y = std::round(f.Y(plot.value_ticks[i].at)) + 0.5;
-        cairo_set_source_rgb(cr, 0.88, 0.88, 0.88);
+        SetGrey(cr, kGridGrey);
         cairo_move_to(cr, f.Left(), y);
         cairo_line_to(cr, f.Right(), y);
         cairo_stroke(cr);
-        cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+        SetGrey(cr, kInkGrey);
         Text(cr, plot.value_ticks[i].label, f.Left() - kLabelGap, y, 1, 0.5);
     }
 
     // The frame, and the zero line where the rates lie.
-    cairo_set_source_rgb(cr, 0.2, 0.2, 0.2);
+    SetGrey(cr, kInkGrey);
     cairo_rectangle(cr, f.Left() + 0.5, f.Top() + 0.5, f.Right() - f.Left(), f.Bottom() - f.Top());
     cairo_stroke(cr);
     if (plot.value_low < 0 && plot.value_high > 0) {
-        cairo_set_line_width(cr, 1.5);
+        cairo_set_line_width(cr, kZeroLineWidth);
         cairo_move_to(cr, f.Left(), f.Y(0));
         cairo_line_to(cr, f.Right(), f.Y(0));
         cairo_stroke(cr);
     }
 
     // The titles.
-    cairo_set_font_size(cr, 18);
-    Text(cr, plot.title, kPlotWidth / 2.0, 14, 0.5, 0);
+    cairo_set_font_size(cr, kTitleFontSize);
+    Text(cr, plot.title, width / 2, kTitleY, 0.5, 0);
     cairo_set_font_size(cr, kAxisTitleFontSize);
-    Text(cr, plot.rate_title, (f.Left() + f.Right()) / 2, kPlotHeight - 8, 0.5, 1);
+    Text(cr, plot.rate_title, (f.Left() + f.Right()) / 2, height - kRateTitleFromBottom, 0.5, 1);
     cairo_save(cr);
     cairo_translate(cr, kValueTitleX, (f.Top() + f.Bottom()) / 2);
     cairo_rotate(cr, -M_PI / 2);
@@ -142,8 +191,8 @@ void Draw(cairo_t* cr, const KorvelinePlot& plot) {
     cairo_save(cr);
     cairo_rectangle(cr, f.Left(), f.Top(), f.Right() - f.Left(), f.Bottom() - f.Top());
     cairo_clip(cr);
-    SetColour(cr, korveline::batch::kPlotCurveColour);
-    cairo_set_line_width(cr, 2.5);
+    SetColour(cr, korveline::plot::kPlotCurveColour);
+    cairo_set_line_width(cr, kCurveWidth);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     bool drawing = false;
     for (size_t i = 0; i < plot.curve_count; ++i) {
@@ -154,7 +203,8 @@ void Draw(cairo_t* cr, const KorvelinePlot& plot) {
         }
         // Far outside the area a value is held just beyond its edge, where the clip
         // hides it, so that the path stays within what the formats can store.
-        const double y = std::fmax(-1000, std::fmin(kPlotHeight + 1000.0, f.Y(p.value)));
+        const double y =
+            std::fmax(-kCurveOverhang, std::fmin(height + kCurveOverhang, f.Y(p.value)));
         if (drawing) {
             cairo_line_to(cr, f.X(p.rate), y);
         } else {
@@ -165,24 +215,35 @@ void Draw(cairo_t* cr, const KorvelinePlot& plot) {
     cairo_stroke(cr);
 
     // The points of the present value table.
-    cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
+    SetGrey(cr, kPointGrey);
     for (size_t i = 0; i < plot.table_count; ++i) {
-        cairo_arc(cr, f.X(plot.table[i].rate), f.Y(plot.table[i].value), 2.5, 0, 2 * M_PI);
+        cairo_arc(cr, f.X(plot.table[i].rate), f.Y(plot.table[i].value), kTablePointRadius, 0,
+                  2 * M_PI);
         cairo_fill(cr);
     }
     cairo_restore(cr);
 
     // The rates of return, where the curve crosses zero.
-    cairo_set_font_size(cr, 12);
+    cairo_set_font_size(cr, kRateLabelFontSize);
+    SetColour(cr, korveline::plot::kPlotRateColour);
     for (size_t i = 0; i < plot.rate_count; ++i) {
-        const double x = f.X(plot.rates[i].rate);
-        const double y = f.Y(0);
-        SetColour(cr, korveline::batch::kPlotRateColour);
-        cairo_arc(cr, x, y, 5, 0, 2 * M_PI);
+        cairo_arc(cr, f.X(plot.rates[i].rate), f.Y(0), kRateMarkerRadius, 0, 2 * M_PI);
         cairo_fill(cr);
         // Labels alternate above and below the line, so that close rates stay legible.
-        Text(cr, plot.rates[i].label, x, i % 2 == 0 ? y - 10 : y + 10, 0.5, i % 2 == 0 ? 1 : 0);
+        RateLabel(cr, f, plot.rates[i], i % 2 == 0);
     }
+}
+
+// Draws the picture for `width` x `height`, laid out for at least the smallest size and
+// scaled down into smaller ones.
+void DrawScaled(cairo_t* cr, const KorvelinePlot& plot, double width, double height) {
+    const double layout_width = std::fmax(width, kPlotMinWidth);
+    const double layout_height = std::fmax(height, kPlotMinHeight);
+    const double scale = std::fmin(width / layout_width, height / layout_height);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    Draw(cr, plot, layout_width, layout_height);
 }
 
 struct Sink {
@@ -196,11 +257,15 @@ cairo_status_t WriteToSink(void* closure, const unsigned char* data, unsigned in
                                                          : CAIRO_STATUS_WRITE_ERROR;
 }
 
-int Fail(char* error, size_t error_size, cairo_status_t status) {
+int Fail(char* error, size_t error_size, const char* reason) {
     if (error_size > 0) {
-        std::snprintf(error, error_size, "%s", cairo_status_to_string(status));
+        std::snprintf(error, error_size, "%s", reason);
     }
     return 1;
+}
+
+int Fail(char* error, size_t error_size, cairo_status_t status) {
+    return Fail(error, error_size, cairo_status_to_string(status));
 }
 
 }  // namespace
@@ -224,7 +289,7 @@ extern "C" __attribute__((visibility("default"))) int korveline_plot_draw(
             break;
     }
     cairo_t* cr = cairo_create(surface);
-    Draw(cr, *plot);
+    Draw(cr, *plot, kPlotWidth, kPlotHeight);
     cairo_status_t status = cairo_status(cr);
     cairo_destroy(cr);
     if (status == CAIRO_STATUS_SUCCESS && plot->format == kKorvelinePlotPng) {
@@ -237,9 +302,32 @@ extern "C" __attribute__((visibility("default"))) int korveline_plot_draw(
         status = cairo_surface_status(surface);
     }
     cairo_surface_destroy(surface);
-    // Cairo and fontconfig keep their caches for the life of the process; the drawing is
-    // done, so they are given back and the next picture starts afresh.
+    return status == CAIRO_STATUS_SUCCESS ? 0 : Fail(error, error_size, status);
+}
+
+extern "C" __attribute__((visibility("default"))) int korveline_plot_draw_pixels(
+    const KorvelinePlot* plot, unsigned char* pixels, int width, int height, int stride,
+    char* error, size_t error_size) {
+    if (pixels == nullptr || width <= 0 || height <= 0 || stride % 4 != 0 || stride / 4 < width) {
+        return Fail(error, error_size, "the pixel buffer's size is not a picture's");
+    }
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, width, height, stride);
+    cairo_t* cr = cairo_create(surface);
+    DrawScaled(cr, *plot, width, height);
+    cairo_status_t status = cairo_status(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    if (status == CAIRO_STATUS_SUCCESS) {
+        status = cairo_surface_status(surface);
+    }
+    cairo_surface_destroy(surface);
+    return status == CAIRO_STATUS_SUCCESS ? 0 : Fail(error, error_size, status);
+}
+
+extern "C" __attribute__((visibility("default"))) void korveline_plot_release() {
+    // Cairo and fontconfig keep their caches for the life of the process; a process that
+    // draws no more gives them back.
     cairo_debug_reset_static_data();
     FcFini();
-    return status == CAIRO_STATUS_SUCCESS ? 0 : Fail(error, error_size, status);
 }

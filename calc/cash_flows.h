@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "numtext/format_settings.h"
+#include "table/cell_table.h"
+#include "table/message.h"
+
+namespace korveline::calc {
+
+/// One complete row of the table as numbers.
+struct CashFlow {
+    double time;
+    double amount;
+};
+
+/// What one row of the table holds, as the calculations read it.
+struct RowParse {
+    enum class Kind {
+        kIncomplete,  ///< an empty cell, as stored: the row does not count
+        kFlow,        ///< both cells numbers: `flow`
+        kBadTime,     ///< the time is not a number
+        kBadAmount,   ///< the time is a number, the amount is not
+    };
+
+    Kind kind = Kind::kIncomplete;
+    CashFlow flow = {};
+};
+
+/// The complete-row parse, the one rule by which every calculation reads a row: reads the
+/// stored texts of `row` into `time_text` and `amount_text` (buffers the caller reuses
+/// from row to row) and parses both, CleanCell then numtext::ParseReal by `fs`, the time
+/// first.
+RowParse ParseRow(const table::CellTable& table, int row, const numtext::TFormatSettings& fs,
+                  std::u16string& time_text, std::u16string& amount_text);
+
+/// The message for the bad cell that ParseRow found in `row` (kBadTime or kBadAmount), from
+/// the texts it read: the cell as stored, its row counted from 0.
+///   "time value <raw> in row <r> is no good." | "amount <raw> in row <r> is no good."
+std::u16string BadCellMessage(RowParse::Kind kind, std::u16string_view time_text,
+                              std::u16string_view amount_text, int row);
+
+/// Reads the rows of `table` in order by ParseRow and hands each complete row's flow to
+/// `on_flow`; stops at the first bad cell and gives its message (BadCellMessage), or
+/// nothing when every row was read. The one loop by which the calculations read a table.
+template <class OnFlow>
+std::optional<std::u16string> ForEachFlow(const table::CellTable& table,
+                                          const numtext::TFormatSettings& fs, OnFlow&& on_flow) {
+    // Two buffers reused for every row: reading a cell allocates only when it is longer
+    // than every cell before it.
+    std::u16string time_text;
+    std::u16string amount_text;
+    const int row_count = table.RowCount();
+    for (int row = 0; row < row_count; ++row) {
+        const RowParse parse = ParseRow(table, row, fs, time_text, amount_text);
+        switch (parse.kind) {
+            case RowParse::Kind::kIncomplete:
+                break;
+            case RowParse::Kind::kFlow:
+                on_flow(parse.flow);
+                break;
+            case RowParse::Kind::kBadTime:
+            case RowParse::Kind::kBadAmount:
+                return BadCellMessage(parse.kind, time_text, amount_text, row);
+        }
+    }
+    return std::nullopt;
+}
+
+/// The complete rows of `table`, each cell parsed once (ParseRow), in row order. At the
+/// first bad cell it does what PresentValue at growth factor 1.0 does there: the fault
+/// that the rows before it give at 1.0 is thrown (numtext/fp_env.h), or else the bad
+/// cell's message is shown and nothing given.
+std::optional<std::vector<CashFlow>> ReadCashFlows(const table::CellTable& table,
+                                                   const numtext::TFormatSettings& fs,
+                                                   const table::ShowMessageFn& show_message);
+
+}  // namespace korveline::calc

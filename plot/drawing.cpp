@@ -1,0 +1,48 @@
+#include "plot/drawing.h"
+
+#include <stdexcept>
+
+#include "plot/c_view.h"
+#include "plot/module_loader.h"
+
+namespace korveline::plot {
+
+namespace {
+
+// The length of the reason the module may give.
+constexpr std::size_t kReasonSize = 256;
+
+[[noreturn]] void DrawingFailed(const char* reason) {
+    throw std::runtime_error(std::string("Cannot draw the picture: ") + reason);
+}
+
+int AppendBytes(void* closure, const unsigned char* data, size_t length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return 0;
+}
+
+}  // namespace
+
+std::string DrawPictureFile(const PlotPicture& picture, KorvelinePlotFormat format) {
+    const PlotView view(picture, format);
+    const DrawingModule& module = LoadDrawingModule();
+    std::string bytes;
+    char reason[kReasonSize] = "";
+    if (module.draw(&view.Plot(), AppendBytes, &bytes, reason, sizeof reason) != 0) {
+        DrawingFailed(reason);
+    }
+    return bytes;
+}
+
+void DrawPicturePixels(const PlotPicture& picture, unsigned char* pixels, int width, int height,
+                       int stride) {
+    const PlotView view(picture, kKorvelinePlotPng);
+    const DrawingModule& module = LoadDrawingModule();
+    char reason[kReasonSize] = "";
+    if (module.draw_pixels(&view.Plot(), pixels, width, height, stride, reason, sizeof reason)
+        != 0) {
+        DrawingFailed(reason);
+    }
+}
+
+}  // namespace korveline::plot
