@@ -5,10 +5,16 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRect>
 
 #include "app/application.h"
-#include "app/controls.h"
+#include "app/edit_box.h"
+#include "app/file_dialog.h"
+#include "app/grid_cells.h"
+#include "app/memo.h"
 #include "app/message_box.h"
+#include "app/string_column.h"
+#include "app/string_grid.h"
 #include "calc/commands.h"
 #include "table/cash_flow_file.h"
 #include "table/repeat_fill.h"
@@ -27,6 +33,8 @@ constexpr int kRowHeight = 21;
 constexpr int kMemoLeft = 240;
 constexpr int kMemoTop = 40;
 constexpr int kMemoWidth = 360;
+constexpr QRect kRepeatBoxPlace(240, 8, 100, 22);
+constexpr QRect kRepeatButtonPlace(360, 8, 80, 22);
 
 constexpr std::u16string_view kFileFilter = u"tab separated values|*.tsv";
 
@@ -67,10 +75,10 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     menuClearTable = menClear->addAction(QStringLiteral("Clear Table"));
 
     ebRepeat = new Edit(client);
-    ebRepeat->setGeometry(240, 8, 100, 22);
+    ebRepeat->setGeometry(kRepeatBoxPlace);
     ebRepeat->SetText(u"10");
     btRepeat = new QPushButton(QStringLiteral("Repeat"), client);
-    btRepeat->setGeometry(360, 8, 80, 22);
+    btRepeat->setGeometry(kRepeatButtonPlace);
 
     // The window keeps its outer size; the bar takes its height from the client area, and
     // the controls keep their places below it. The memo gives up the bar's height, so its

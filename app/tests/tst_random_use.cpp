@@ -35,9 +35,14 @@
 #include <QTimer>
 
 #include "app/application.h"
-#include "app/controls.h"
+#include "app/edit_box.h"
+#include "app/file_dialog.h"
+#include "app/grid_cells.h"
+#include "app/memo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
+#include "app/string_column.h"
+#include "app/string_grid.h"
 #include "app/uMain.h"
 #include "calc/commands.h"
 #include "numtext/format_settings.h"
