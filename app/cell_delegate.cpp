@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <limits>
 
-#include <QAbstractItemModel>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 
+#include "app/own_undo_first.h"
 #include "app/string_grid.h"
 
 namespace korveline::app {
@@ -38,15 +38,15 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         // The line editor's own limit is 32,767 characters; a cell has none.
         line->setMaxLength(std::numeric_limits<int>::max());
-        QAbstractItemModel* model = grid_->model();
+        OwnUndoFirst(line);
+        StringGrid* grid = grid_;
         const QPersistentModelIndex cell(index);
-        // textEdited covers typing, pasting, cutting and undo, and never fires for
-        // the text that setEditorData puts in.
-        QObject::connect(line, &QLineEdit::textEdited, line, [model, cell](const QString& text) {
-            if (cell.isValid()) {
-                model->setData(cell, text, Qt::EditRole);
-            }
-        });
+        // textEdited covers typing, pasting, cutting, dropping and the editor's own undo,
+        // and never fires for the text that setEditorData puts in.
+        QObject::connect(line, &QLineEdit::textEdited, line,
+                         [grid, cell, session = grid_->NewEditSession()](const QString& text) {
+                             grid->StoreTyping(session, cell, text);
+                         });
     }
     return editor;
 }

@@ -32,7 +32,9 @@ bool FileDialog::Execute() {
     }
     // Qt decodes file names as UTF-8 and lists none that is not, so this is valid UTF-16;
     // the core turns it back into the same bytes (table/file_name.h).
-    file_name_ = FromQString(chosen.front());
+    file_name_ = FromQString(kind_ == Kind::kSave
+                                 ? NameWithEnding(chosen.front(), dialog->selectedNameFilter())
+                                 : chosen.front());
     return true;
 }
 
@@ -69,6 +71,30 @@ QStringList FileDialog::QtNameFilters(std::u16string_view filter) {
                        + QLatin1Char(')'));
     }
     return filters;
+}
+
+QString FileDialog::NameWithEnding(const QString& name, const QString& name_filter) {
+    // The patterns stand between the last parentheses: "description (*.tsv)".
+    const qsizetype open = name_filter.lastIndexOf(QLatin1Char('('));
+    const qsizetype close = name_filter.lastIndexOf(QLatin1Char(')'));
+    if (open < 0 || close < open) {
+        return name;
+    }
+    const QStringList patterns =
+        name_filter.mid(open + 1, close - open - 1).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (patterns.size() != 1 || !patterns.front().startsWith(QLatin1String("*."))) {
+        return name;
+    }
+    const QString ending = patterns.front().mid(1);  // ".tsv"
+    if (ending.size() < 2 || ending.contains(QLatin1Char('*')) || ending.contains(QLatin1Char('?'))
+        || ending.contains(QLatin1Char('['))) {
+        return name;
+    }
+    const QString last_part = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    if (last_part.isEmpty() || last_part.mid(1).contains(QLatin1Char('.'))) {
+        return name;
+    }
+    return name + ending;
 }
 
 }  // namespace korveline::app

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include <QObject>
+#include <QString>
 #include <QStringList>
 
 QT_BEGIN_NAMESPACE
@@ -39,7 +40,8 @@ public:
     void SetFileName(std::u16string_view name) { file_name_ = name; }
 
     /// Shows the dialog modally. True when the user chose a file, whose name is then in
-    /// FileName; false when the user cancelled, and FileName stays as it was.
+    /// FileName; false when the user cancelled, and FileName stays as it was. The save
+    /// dialog gives the name the ending of the chosen filter (NameWithEnding).
     /// Tests replace what this does with SetExecuteHook.
     bool Execute();
 
@@ -58,6 +60,15 @@ public:
     ///   QtNameFilters(u"tab separated values|*.tsv") -> {"tab separated values (*.tsv)"}
     ///   QtNameFilters(u"a|*.x;*.y|b|*")              -> {"a (*.x *.y)", "b (*)"}
     static QStringList QtNameFilters(std::u16string_view filter);
+
+    /// `name` as the save dialog gives it under the chosen `name_filter` (in Qt's form):
+    /// with the filter's ending added when the filter has one ("*.tsv") and the name's last
+    /// part has none, a leading dot not counting; otherwise as it is.
+    ///   NameWithEnding("/tmp/flows", "tab separated values (*.tsv)")    -> "/tmp/flows.tsv"
+    ///   NameWithEnding("/tmp/flows.txt", "tab separated values (*.tsv)") -> "/tmp/flows.txt"
+    ///   NameWithEnding("/tmp/.flows", "tab separated values (*.tsv)")   -> "/tmp/.flows.tsv"
+    ///   NameWithEnding("/tmp/flows", "every file (*)")                  -> "/tmp/flows"
+    static QString NameWithEnding(const QString& name, const QString& name_filter);
 
 private:
     Kind kind_;

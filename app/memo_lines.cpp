@@ -63,6 +63,20 @@ void MemoLines::Add(std::u16string_view line) {
     followed_position_ = position;
 }
 
+QString MemoLines::Text() const {
+    return edit_.toPlainText();
+}
+
+void MemoLines::PutBack(const QString& lines) {
+    if (lines.isEmpty()) {
+        return;
+    }
+    const QString now = edit_.toPlainText();
+    edit_.setPlainText(now.isEmpty() ? lines : lines + QLatin1Char('\n') + now);
+    ShowEnd(edit_);
+    selection_followed_ = false;
+}
+
 void MemoLines::Clear() {
     edit_.clear();
     selection_followed_ = false;

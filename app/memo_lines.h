@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include <QtGlobal>
+#include <QString>
 
 QT_BEGIN_NAMESPACE
 class QPlainTextEdit;
@@ -25,6 +25,14 @@ public:
 
     /// Empties the memo; the next Add gives its first line.
     void Clear();
+
+    /// The memo's whole text, its lines joined by line feeds.
+    QString Text() const;
+
+    /// Puts `lines` (a Text given earlier) back above the memo's present lines: the memo
+    /// then holds `lines`, a line break and what it held, or `lines` alone when it was
+    /// empty. The caret goes to the end, and the last line comes into view.
+    void PutBack(const QString& lines);
 
 private:
     QPlainTextEdit& edit_;

@@ -7,6 +7,9 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QUndoStack>
 
 #include "app/cell_delegate.h"
 #include "app/message_box.h"
@@ -83,13 +86,119 @@ std::u16string StringGrid::Cells(int col, int row) const {
 }
 
 void StringGrid::SetCells(int col, int row, std::u16string_view text) {
+    const QTableWidgetItem* cell = item(row, col);
+    // An equal text leaves the cell alone, and its string shared with the history.
+    const QStringView now = cell != nullptr ? QStringView(cell->text()) : QStringView();
+    if (now != QStringView(text.data(), static_cast<qsizetype>(text.size()))) {
+        PutCell(col, row, ToQString(text));
+    }
+}
+
+void StringGrid::PutCell(int col, int row, const QString& text) {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) {
         return;
     }
     if (QTableWidgetItem* cell = item(row, col)) {
-        cell->setText(ToQString(text));
-    } else if (!text.empty()) {  // a cell without an item already reads as empty
-        setItem(row, col, new QTableWidgetItem(ToQString(text)));
+        cell->setText(text);
+    } else if (!text.isEmpty()) {  // a cell without an item already reads as empty
+        setItem(row, col, new QTableWidgetItem(text));
+    }
+}
+
+void StringGrid::SetHistory(QUndoStack* history) {
+    history_ = history;
+}
+
+void StringGrid::RecordChange(const QString& text, const std::function<void()>& change) {
+    if (history_ == nullptr || recording_) {
+        change();
+        return;
+    }
+    recording_ = true;
+    const std::vector<QString> before = Texts();
+    const GridSelection selection_before = Selection();
+    // Recorded on every way out: what a change that throws did is on the grid too.
+    const auto record = qScopeGuard([&] {
+        recording_ = false;
+        const std::vector<QString> after = Texts();
+        std::vector<CellChange> cells;
+        for (std::size_t i = 0; i < before.size(); ++i) {
+            const QString& old_text = before[i];
+            const QString& new_text = after[i];
+            const bool same_string =
+                old_text.constData() == new_text.constData() && old_text.size() == new_text.size();
+            if (!same_string && old_text != new_text) {
+                const int columns = columnCount();
+                cells.push_back({static_cast<int>(i) / columns, static_cast<int>(i) % columns,
+                                 old_text, new_text});
+            }
+        }
+        if (!cells.empty() && history_ != nullptr) {
+            history_->push(
+                new GridChange(*this, text, std::move(cells), selection_before, Selection()));
+        }
+    });
+    change();
+}
+
+std::vector<QString> StringGrid::Texts() const {
+    std::vector<QString> texts;
+    texts.reserve(static_cast<std::size_t>(rowCount()) * static_cast<std::size_t>(columnCount()));
+    for (int row = 0; row < rowCount(); ++row) {
+        for (int col = 0; col < columnCount(); ++col) {
+            const QTableWidgetItem* cell = item(row, col);
+            texts.push_back(cell != nullptr ? cell->text() : QString());
+        }
+    }
+    return texts;
+}
+
+GridSelection StringGrid::Selection() const {
+    return {currentRow(), currentColumn(), selectedRanges()};
+}
+
+void StringGrid::SetSelection(const GridSelection& selection) {
+    if (selection.row >= 0 && selection.col >= 0) {
+        setCurrentCell(selection.row, selection.col);
+    }
+    clearSelection();
+    for (const QTableWidgetSelectionRange& block : selection.blocks) {
+        setRangeSelected(block, true);
+    }
+    if (currentIndex().isValid()) {
+        scrollTo(currentIndex());
+    }
+}
+
+void StringGrid::SelectCell(int col, int row) {
+    SetSelection({row, col, {QTableWidgetSelectionRange(row, col, row, col)}});
+}
+
+QLineEdit* StringGrid::OpenEditor() const {
+    return state() == EditingState ? qobject_cast<QLineEdit*>(indexWidget(currentIndex()))
+                                   : nullptr;
+}
+
+void StringGrid::CloseEditor() {
+    if (QLineEdit* editor = OpenEditor()) {
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
+void StringGrid::StoreTyping(int session, const QModelIndex& cell, const QString& text) {
+    if (!cell.isValid()) {
+        return;
+    }
+    const int row = cell.row();
+    const int col = cell.column();
+    const QTableWidgetItem* item_before = item(row, col);
+    const QString before = item_before != nullptr ? item_before->text() : QString();
+    model()->setData(cell, text, Qt::EditRole);
+    if (history_ != nullptr && !recording_ && before != text) {
+        const GridSelection here = Selection();
+        history_->push(new GridChange(*this, QStringLiteral("Typing"), {{row, col, before, text}},
+                                      here, here, session));
     }
 }
 
@@ -149,13 +258,29 @@ QString StringGrid::CopyText() const {
 }
 
 void StringGrid::EmptySelectedCells() {
-    for (const QTableWidgetSelectionRange& block : SelectedBlocks()) {
-        for (int row = block.topRow(); row <= block.bottomRow(); ++row) {
-            for (int col = block.leftColumn(); col <= block.rightColumn(); ++col) {
-                SetCells(col, row, u"");
+    RecordChange(QStringLiteral("Delete"), [this] {
+        for (const QTableWidgetSelectionRange& block : SelectedBlocks()) {
+            for (int row = block.topRow(); row <= block.bottomRow(); ++row) {
+                for (int col = block.leftColumn(); col <= block.rightColumn(); ++col) {
+                    SetCells(col, row, u"");
+                }
             }
         }
-    }
+    });
+}
+
+void StringGrid::CopyToClipboard() const {
+    QGuiApplication::clipboard()->setText(CopyText());
+}
+
+void StringGrid::CutToClipboard() {
+    CopyToClipboard();
+    RecordChange(QStringLiteral("Cut"), [this] { EmptySelectedCells(); });
+}
+
+void StringGrid::PasteFromClipboard() {
+    RecordChange(QStringLiteral("Paste"),
+                 [this] { PasteText(QGuiApplication::clipboard()->text()); });
 }
 
 void StringGrid::MakeFirstCellCurrent() {
@@ -198,8 +323,9 @@ bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
                 return false;
             }
             // Typing replaces a cell's text in any case; the editor starts empty rather
-            // than laying out the text the key is about to replace.
-            SetCells(index.column(), index.row(), u"");
+            // than laying out the text the key is about to replace. The emptying is the
+            // first keystroke of the editor about to open, one step with the others.
+            StoreTyping(edit_sessions_ + 1, index, QString());
         } else {
             ShowMessage(FromQString(
                 QStringLiteral("This cell holds %1 characters, too many to edit in place. Type "
@@ -214,11 +340,15 @@ bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
 void StringGrid::keyPressEvent(QKeyEvent* event) {
     if (state() != EditingState) {
         if (event->matches(QKeySequence::Copy)) {
-            QGuiApplication::clipboard()->setText(CopyText());
+            CopyToClipboard();
+            return;
+        }
+        if (event->matches(QKeySequence::Cut)) {
+            CutToClipboard();
             return;
         }
         if (event->matches(QKeySequence::Paste)) {
-            PasteText(QGuiApplication::clipboard()->text());
+            PasteFromClipboard();
             return;
         }
         const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;

@@ -1,14 +1,21 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QTableWidget>
 
+#include "app/grid_change.h"
+
 QT_BEGIN_NAMESPACE
 class QKeyEvent;
+class QLineEdit;
+class QUndoStack;
 QT_END_NAMESPACE
 
 namespace korveline::app {
@@ -29,6 +36,11 @@ namespace korveline::app {
 ///
 /// Painting lays out only as much of a cell's text as its rectangle can show, so cells
 /// of many megabytes paint as fast as short ones; the cell keeps its whole text.
+///
+/// With a history (SetHistory), every change a person makes is a step of it (GridChange):
+/// typing into one cell editor (the keystrokes, the editor's own undo, a paste or drop
+/// into it), Delete on a selection, a paste, a cut, and each change a command makes
+/// through RecordChange.
 class StringGrid : public QTableWidget {
 public:
     explicit StringGrid(QWidget* parent);
@@ -88,8 +100,57 @@ public:
     /// gives its text as it is.
     QString CopyText() const;
 
-    /// Empties the selected cells (the current cell when nothing is selected).
+    /// Empties the selected cells (the current cell when nothing is selected); one step
+    /// "Delete".
     void EmptySelectedCells();
+
+    /// Ctrl+C: the selected block (CopyText) to the clipboard.
+    void CopyToClipboard() const;
+
+    /// Ctrl+X: CopyToClipboard, then the selected cells emptied; one step "Cut".
+    void CutToClipboard();
+
+    /// Ctrl+V: PasteText of the clipboard's text; one step "Paste".
+    void PasteFromClipboard();
+
+    /// Records the changes of cells from now on in `history`, each as one step; none
+    /// (nullptr, as at first) records nothing.
+    void SetHistory(QUndoStack* history);
+
+    /// Runs `change`, which changes cells through SetCells (or PasteText...), and records
+    /// what it changed as one step named `text` (e.g. "Clear Table"), with the selection
+    /// before and after it; a change that leaves every cell as it was records nothing. A
+    /// change that throws is recorded as far as it went before the error goes on. Inside
+    /// `change`, changes are part of it rather than steps of their own.
+    void RecordChange(const QString& text, const std::function<void()>& change);
+
+    /// Puts `text` into cell (col, row) as it is, sharing the string: how the history
+    /// puts texts back. A cell outside the grid: nothing happens.
+    void PutCell(int col, int row, const QString& text);
+
+    /// The current cell and the selected blocks.
+    GridSelection Selection() const;
+
+    /// Makes `selection` the grid's: its current cell (scrolled into view) and its blocks.
+    void SetSelection(const GridSelection& selection);
+
+    /// Makes cell (col, row) current and the only one selected, and scrolls it into view.
+    void SelectCell(int col, int row);
+
+    /// The open cell editor, or nullptr when no cell is being edited.
+    QLineEdit* OpenEditor() const;
+
+    /// Closes an open cell editor, keeping what was typed; the grid keeps the focus if the
+    /// editor had it.
+    void CloseEditor();
+
+    /// Stores `text`, typed into the editor of `cell`, into the cell: as a step of the
+    /// history merged with the other keystrokes of the same editor, `session`
+    /// (NewEditSession). For the cell editors.
+    void StoreTyping(int session, const QModelIndex& cell, const QString& text);
+
+    /// A number for a newly opened cell editor, never given before.
+    int NewEditSession() { return ++edit_sessions_; }
 
     /// Makes the first cell current when no cell is, and the grid has one.
     void MakeFirstCellCurrent();
@@ -108,6 +169,13 @@ protected:
 private:
     /// The selected blocks; the current cell alone when nothing is selected.
     QList<QTableWidgetSelectionRange> SelectedBlocks() const;
+
+    /// The text of every cell, row by row; shared with the cells.
+    std::vector<QString> Texts() const;
+
+    QPointer<QUndoStack> history_;
+    bool recording_ = false;  // inside RecordChange
+    int edit_sessions_ = 0;
 };
 
 }  // namespace korveline::app

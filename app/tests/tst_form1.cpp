@@ -365,21 +365,34 @@ void Form1Test::startState() {
 
 void Form1Test::menus_data() {
     QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("caption");  // "&" before the access key
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("File") << 0 << "File" << QStringList{"Load", "Save"};
-    QTest::newRow("Calculate") << 1 << "Calculate"
-                               << QStringList{"Present Value", "Rate of Return"};
-    QTest::newRow("Clear") << 2 << "Clear" << QStringList{"Clear Memo", "Clear Table"};
+    // Each item's shortcuts, "" for none; "<Cut>" and so on: the platform's standard keys
+    // (Ctrl+X... first); "<Redo>": Ctrl+Shift+Z, Ctrl+Y, then the platform's others.
+    QTest::addColumn<QStringList>("keys");
+    // The items of File, Calculate and Clear keep their captions: no access keys there.
+    QTest::newRow("File") << 0 << "&File" << QStringList{"Load", "Save"}
+                          << QStringList{"Ctrl+O", "Ctrl+S"};
+    QTest::newRow("Edit") << 1 << "&Edit"
+                          << QStringList{"&Undo",  "&Redo",   "", "Cu&t",       "&Copy",
+                                         "&Paste", "&Delete", "", "Select &All"}
+                          << QStringList{"<Undo>",  "<Redo>",   "", "<Cut>",      "<Copy>",
+                                         "<Paste>", "<Delete>", "", "<SelectAll>"};
+    QTest::newRow("Calculate") << 2 << "&Calculate"
+                               << QStringList{"Present Value", "Rate of Return"}
+                               << QStringList{"", ""};
+    QTest::newRow("Clear") << 3 << "C&lear" << QStringList{"Clear Memo", "Clear Table"}
+                           << QStringList{"", ""};
 }
 
 void Form1Test::menus() {
     QFETCH(int, position);
     QFETCH(QString, caption);
     QFETCH(QStringList, items);
+    QFETCH(QStringList, keys);
     QCOMPARE(form_->menuBar(), form_->MainMenu1);
     const QList<QAction*> bar = form_->MainMenu1->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QAction* top = bar[position];
     QCOMPARE(top->text(), caption);
     QVERIFY(top->shortcut().isEmpty());
@@ -387,9 +400,40 @@ void Form1Test::menus() {
     const QList<QAction*> sub = top->menu()->actions();
     QCOMPARE(sub.size(), items.size());
     for (qsizetype i = 0; i < sub.size(); ++i) {
-        QCOMPARE(sub[i]->text(), items[i]);  // no "&": no access key
-        QVERIFY(sub[i]->shortcut().isEmpty());
-        QVERIFY(sub[i]->shortcuts().isEmpty());
+        QCOMPARE(sub[i]->text(), items[i]);
+        QCOMPARE(sub[i]->isSeparator(), items[i].isEmpty());
+        QStringList shortcuts;
+        for (const QKeySequence& shortcut : sub[i]->shortcuts()) {
+            shortcuts.append(shortcut.toString(QKeySequence::PortableText));
+        }
+        QString expected = keys[i];
+        const std::pair<const char*, QKeySequence::StandardKey> standard[] = {
+            {"<Undo>", QKeySequence::Undo},     {"<Cut>", QKeySequence::Cut},
+            {"<Copy>", QKeySequence::Copy},     {"<Paste>", QKeySequence::Paste},
+            {"<Delete>", QKeySequence::Delete}, {"<SelectAll>", QKeySequence::SelectAll}};
+        const std::pair<const char*, const char*> first_key[] = {
+            {"<Undo>", "Ctrl+Z"},  {"<Cut>", "Ctrl+X"}, {"<Copy>", "Ctrl+C"},
+            {"<Paste>", "Ctrl+V"}, {"<Delete>", "Del"}, {"<SelectAll>", "Ctrl+A"}};
+        for (qsizetype k = 0; k < std::ssize(standard); ++k) {
+            if (expected == QLatin1String(standard[k].first)) {
+                QStringList platform_keys;
+                for (const QKeySequence& key : QKeySequence::keyBindings(standard[k].second)) {
+                    platform_keys.append(key.toString(QKeySequence::PortableText));
+                }
+                QCOMPARE(platform_keys.value(0), QLatin1String(first_key[k].second));
+                expected = platform_keys.join(QStringLiteral(", "));
+            }
+        }
+        if (expected == QLatin1String("<Redo>")) {
+            QStringList redo_keys{QStringLiteral("Ctrl+Shift+Z"), QStringLiteral("Ctrl+Y")};
+            for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo)) {
+                if (!redo_keys.contains(key.toString(QKeySequence::PortableText))) {
+                    redo_keys.append(key.toString(QKeySequence::PortableText));
+                }
+            }
+            expected = redo_keys.join(QStringLiteral(", "));
+        }
+        QCOMPARE(shortcuts.join(QStringLiteral(", ")), expected);
     }
 }
 

@@ -978,6 +978,21 @@ QString RandomSession::Calculate(const QString& name, QAction* action, CalcComma
         return QStringLiteral("lines %1 and boxes %2; the core gives %3 and %4")
             .arg(Shown(lines), Shown(boxes), Shown(core_lines), Shown(core_boxes));
     }
+    // A bad cell's message names its row last; the window makes that row's cell current.
+    // (Read without a regular expression: the quoted cell may hold a lone surrogate.)
+    const QString kEnd = QStringLiteral(" is no good.");
+    const QString kRow = QStringLiteral(" in row ");
+    if (!boxes.isEmpty() && boxes.back().endsWith(kEnd)) {
+        const QString& box = boxes.back();
+        const qsizetype at = box.lastIndexOf(kRow);
+        const QString row = box.mid(at + kRow.size(), box.size() - kEnd.size() - at - kRow.size());
+        if (at < 0 || grid_.Selected() != row.toInt()) {
+            return QStringLiteral("the bad cell's row %1 is not current (row %2 is)")
+                .arg(row)
+                .arg(grid_.Selected());
+        }
+        return CheckUnchanged({.memo_same = false});
+    }
     return CheckUnchanged({.memo_same = false, .selection_same = true});
 }
 
