@@ -159,11 +159,12 @@ void TForm1::MakeMenus() {
     MakeEditItems();
     MakeCalculateItems();
     MakeClearItems();
+    // After a command, once the menu has handed the focus back.
     for (QMenu* menu : {MenuItem1, menEdit, menCalc, menClear}) {
-        connect(menu, &QMenu::aboutToHide, this, [this] {
-            // After the menu has handed the focus back and its command has run.
-            QTimer::singleShot(0, this, [this] { RefocusAfterMenu(); });
-        });
+        for (QAction* action : menu->actions()) {
+            connect(action, &QAction::triggered, this,
+                    [this] { QTimer::singleShot(0, this, [this] { RefocusAfterMenu(); }); });
+        }
     }
     // F10 opens the first menu, as on other Linux desktops; the arrows go on from there.
     auto* open_bar = new QAction(this);
@@ -394,7 +395,17 @@ void TForm1::MarkSaved(std::u16string_view file_name) {
 }
 
 void TForm1::RefocusAfterMenu() {
-    if (isActiveWindow() && QApplication::focusWidget() == nullptr) {
+    // A menu hands the focus back to the widget that had it; a cell editor that a command
+    // closed meanwhile is hidden and about to go, and would swallow every key.
+    const QWidget* focus = focusWidget();  // the window's, active or not
+    const bool lost = focus == nullptr || !focus->isVisible() || focus == MainMenu1
+                      || (StringGrid1->isAncestorOf(focus) && StringGrid1->OpenEditor() != focus);
+    if (!lost) {
+        return;
+    }
+    if (QLineEdit* editor = StringGrid1->OpenEditor()) {
+        editor->setFocus(Qt::OtherFocusReason);
+    } else {
         StringGrid1->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -160,8 +160,9 @@ private:
     /// After a Load or Save of `file_name`: the table as it is now is the saved one.
     void MarkSaved(std::u16string_view file_name);
 
-    /// Puts the keyboard focus back on the grid when a menu closed and left it nowhere
-    /// (its cell editor, which had it, is gone).
+    /// After a menu's command: puts the keyboard focus on the grid's current cell (its open
+    /// editor, or the grid) when the menu left it nowhere useful: on the bar, or on a cell
+    /// editor that the command closed.
     void RefocusAfterMenu();
 
     QUndoStack* history_ = nullptr;
