@@ -1,15 +1,40 @@
 #include "app/uMain.h"
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 #include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QKeySequence>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRect>
+#include <QSessionManager>
+#include <QTimer>
+#include <QUndoStack>
 
 #include "app/application.h"
-#include "app/controls.h"
+#include "app/bad_cell.h"
+#include "app/close_question.h"
+#include "app/edit_box.h"
+#include "app/file_dialog.h"
+#include "app/file_drop.h"
+#include "app/grid_cells.h"
+#include "app/grid_change.h"
+#include "app/memo.h"
+#include "app/memo_clear.h"
 #include "app/message_box.h"
+#include "app/own_undo_first.h"
+#include "app/qt_text.h"
 #include "app/rate_dialog.h"
+#include "app/string_column.h"
+#include "app/string_grid.h"
 #include "calc/all_rates.h"
 #include "calc/commands.h"
 #include "calc/mirr.h"
@@ -32,6 +57,8 @@ constexpr int kRowHeight = 21;
 constexpr int kMemoLeft = 240;
 constexpr int kMemoTop = 40;
 constexpr int kMemoWidth = 360;
+constexpr QRect kRepeatBoxPlace(240, 8, 100, 22);
+constexpr QRect kRepeatButtonPlace(360, 8, 80, 22);
 
 constexpr std::u16string_view kFileFilter = u"tab separated values|*.tsv";
 
@@ -41,7 +68,7 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     : QMainWindow(parent), settings_(settings) {
-    setWindowTitle(QStringLiteral("KORVELINE  Rate of Return calculator"));
+    setWindowTitle(ToQString(kCaption));
     move(0, 0);
     resize(kClientWidth, kClientHeight);
     auto* client = new QWidget(this);
@@ -54,40 +81,21 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     StringGrid1->SetRowCount(kRowCount);
     StringGrid1->AlignLeft(kGridWidth);
 
+    history_ = new QUndoStack(this);
+    history_->setUndoLimit(kHistorySteps);
     MainMenu1 = new QMenuBar(this);
-    MenuItem1 = MainMenu1->addMenu(QStringLiteral("File"));
-    menCalc = MainMenu1->addMenu(QStringLiteral("Calculate"));
+    MakeMenus();
+    SaveDialog1 = new FileDialog(FileDialog::Kind::kSave, this);
+    OpenDialog1 = new FileDialog(FileDialog::Kind::kOpen, this);
 
     Memo1 = new Memo(client);
     Memo1->setGeometry(kMemoLeft, kMemoTop, kMemoWidth, kClientHeight - kMemoTop);
 
-    menLoad = MenuItem1->addAction(QStringLiteral("Load"));
-    menSave = MenuItem1->addAction(QStringLiteral("Save"));
-    SaveDialog1 = new FileDialog(FileDialog::Kind::kSave, this);
-    OpenDialog1 = new FileDialog(FileDialog::Kind::kOpen, this);
-    menPV = menCalc->addAction(QStringLiteral("Present Value"));
-    menRR = menCalc->addAction(QStringLiteral("Rate of Return"));
-    menCalc->addSeparator();
-    menPVAt = menCalc->addAction(QStringLiteral("Present Value at Rate…"));
-    menAllRates = menCalc->addAction(QStringLiteral("Every Rate of Return"));
-    menMIRR = menCalc->addAction(QStringLiteral("Modified Rate of Return…"));
-    const std::u16string example = u"for example " + numtext::GeneralText(7.25L, settings_);
-    RateDialog1 = new RateDialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
-                                 example, this);
-    MirrDialog1 = new RateDialog(
-        u"Modified Rate of Return",
-        {{u"&Finance rate (%):", u"Finance rate in per cent, for the negative amounts"},
-         {u"R&einvestment rate (%):", u"Reinvestment rate in per cent, for the positive amounts"}},
-        example, this);
-    menClear = MainMenu1->addMenu(QStringLiteral("Clear"));
-    menClrMemo = menClear->addAction(QStringLiteral("Clear Memo"));
-    menuClearTable = menClear->addAction(QStringLiteral("Clear Table"));
-
     ebRepeat = new Edit(client);
-    ebRepeat->setGeometry(240, 8, 100, 22);
+    ebRepeat->setGeometry(kRepeatBoxPlace);
     ebRepeat->SetText(u"10");
     btRepeat = new QPushButton(QStringLiteral("Repeat"), client);
-    btRepeat->setGeometry(360, 8, 80, 22);
+    btRepeat->setGeometry(kRepeatButtonPlace);
 
     // The window keeps its outer size; the bar takes its height from the client area, and
     // the controls keep their places below it. The memo gives up the bar's height, so its
@@ -118,19 +126,153 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     setTabOrder(Memo1, ebRepeat);
     setTabOrder(ebRepeat, btRepeat);
 
-    ConnectAction(menLoad, &TForm1::menLoadClick);
-    ConnectAction(menSave, &TForm1::menSaveClick);
-    ConnectAction(menPV, &TForm1::menPVClick);
-    ConnectAction(menRR, &TForm1::menRRClick);
-    ConnectAction(menPVAt, &TForm1::menPVAtClick);
-    ConnectAction(menAllRates, &TForm1::menAllRatesClick);
-    ConnectAction(menMIRR, &TForm1::menMIRRClick);
-    ConnectAction(menClrMemo, &TForm1::menClrMemoClick);
-    ConnectAction(menuClearTable, &TForm1::menuClearTableClick);
     connect(btRepeat, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { btRepeatClick(btRepeat); }); });
 
     RunGuarded([this] { FormCreate(this); });
+
+    // The history starts after the fresh table is made: that table is the unchanged one.
+    StringGrid1->SetHistory(history_);
+    OwnUndoFirst(Memo1);
+    OwnUndoFirst(ebRepeat);
+    connect(history_, &QUndoStack::indexChanged, this, [this] { UpdateTitle(); });
+    connect(history_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
+    // The desktop's log-out asks as closing the window does.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!TableChanged() || !manager.allowsInteraction()) {
+            return;
+        }
+        const bool may_end = MayClose();
+        manager.release();
+        if (!may_end) {
+            manager.cancel();
+        }
+    });
+    AcceptFileDrops(this, {Memo1->viewport(), ebRepeat}, [this](const std::u16string& name) {
+        OpenFile(name);
+        activateWindow();
+    });
+}
+
+void TForm1::MakeMenus() {
+    // Access keys on the bar only: the items keep their captions as they are.
+    MenuItem1 = MainMenu1->addMenu(QStringLiteral("&File"));
+    menEdit = MainMenu1->addMenu(QStringLiteral("&Edit"));
+    menCalc = MainMenu1->addMenu(QStringLiteral("&Calculate"));
+    menClear = MainMenu1->addMenu(QStringLiteral("C&lear"));
+    MakeFileItems();
+    MakeEditItems();
+    MakeCalculateItems();
+    MakeClearItems();
+    // After a command, once the menu has handed the focus back.
+    for (QMenu* menu : {MenuItem1, menEdit, menCalc, menClear}) {
+        for (QAction* action : menu->actions()) {
+            connect(action, &QAction::triggered, this,
+                    [this] { QTimer::singleShot(0, this, [this] { RefocusAfterMenu(); }); });
+        }
+    }
+    // F10 opens the first menu, as on other Linux desktops; the arrows go on from there.
+    auto* open_bar = new QAction(this);
+    open_bar->setShortcut(Qt::Key_F10);
+    addAction(open_bar);
+    connect(open_bar, &QAction::triggered, this,
+            [this] { MainMenu1->setActiveAction(MenuItem1->menuAction()); });
+}
+
+void TForm1::MakeFileItems() {
+    menLoad = MenuItem1->addAction(QStringLiteral("Load"));
+    menLoad->setShortcut(QKeySequence::Open);
+    menSave = MenuItem1->addAction(QStringLiteral("Save"));
+    menSave->setShortcut(QKeySequence::Save);
+    ConnectAction(menLoad, &TForm1::menLoadClick);
+    ConnectAction(menSave, &TForm1::menSaveClick);
+}
+
+void TForm1::MakeEditItems() {
+    menUndo = history_->createUndoAction(this, QStringLiteral("&Undo"));
+    menUndo->setShortcuts(QKeySequence::Undo);
+    menRedo = history_->createRedoAction(this, QStringLiteral("&Redo"));
+    // Both of the desktops' redo keys, Ctrl+Shift+Z shown, then the platform's others.
+    QList<QKeySequence> redo_keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                  QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        if (!redo_keys.contains(keys)) {
+            redo_keys.append(keys);
+        }
+    }
+    menRedo->setShortcuts(redo_keys);
+    menEdit->addAction(menUndo);
+    menEdit->addAction(menRedo);
+    menEdit->addSeparator();
+
+    // Each acts on an open cell editor's text, otherwise on the table.
+    StringGrid* grid = StringGrid1;
+    const auto add = [&](const QString& text, QKeySequence::StandardKey key,
+                         std::function<void(QLineEdit&)> on_editor,
+                         std::function<void()> on_table) {
+        QAction* action = menEdit->addAction(text);
+        action->setShortcuts(key);
+        // The keys work in the table (and its editor); the other boxes keep theirs.
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        grid->addAction(action);
+        connect(action, &QAction::triggered, this, [grid, on_editor, on_table] {
+            RunGuarded([&] {
+                if (QLineEdit* editor = grid->OpenEditor()) {
+                    on_editor(*editor);
+                } else {
+                    on_table();
+                }
+            });
+        });
+        return action;
+    };
+    menCut = add(
+        QStringLiteral("Cu&t"), QKeySequence::Cut, [](QLineEdit& editor) { editor.cut(); },
+        [grid] { grid->CutToClipboard(); });
+    menCopy = add(
+        QStringLiteral("&Copy"), QKeySequence::Copy, [](QLineEdit& editor) { editor.copy(); },
+        [grid] { grid->CopyToClipboard(); });
+    menPaste = add(
+        QStringLiteral("&Paste"), QKeySequence::Paste, [](QLineEdit& editor) { editor.paste(); },
+        [grid] { grid->PasteFromClipboard(); });
+    menDelete = add(
+        QStringLiteral("&Delete"), QKeySequence::Delete, [](QLineEdit& editor) { editor.del(); },
+        [grid] { grid->EmptySelectedCells(); });
+    menEdit->addSeparator();
+    menSelectAll = add(
+        QStringLiteral("Select &All"), QKeySequence::SelectAll,
+        [](QLineEdit& editor) { editor.selectAll(); }, [grid] { grid->selectAll(); });
+}
+
+void TForm1::MakeCalculateItems() {
+    menPV = menCalc->addAction(QStringLiteral("Present Value"));
+    menRR = menCalc->addAction(QStringLiteral("Rate of Return"));
+    ConnectAction(menPV, &TForm1::menPVClick);
+    ConnectAction(menRR, &TForm1::menRRClick);
+
+    // Beyond the two calculations: the answers korveline-batch also gives.
+    menCalc->addSeparator();
+    menPVAt = menCalc->addAction(QStringLiteral("Present Value at Rate…"));
+    menAllRates = menCalc->addAction(QStringLiteral("Every Rate of Return"));
+    menMIRR = menCalc->addAction(QStringLiteral("Modified Rate of Return…"));
+    ConnectAction(menPVAt, &TForm1::menPVAtClick);
+    ConnectAction(menAllRates, &TForm1::menAllRatesClick);
+    ConnectAction(menMIRR, &TForm1::menMIRRClick);
+    const std::u16string example = u"for example " + numtext::GeneralText(7.25L, settings_);
+    RateDialog1 = new RateDialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
+                                 example, this);
+    MirrDialog1 = new RateDialog(
+        u"Modified Rate of Return",
+        {{u"&Finance rate (%):", u"Finance rate in per cent, for the negative amounts"},
+         {u"R&einvestment rate (%):", u"Reinvestment rate in per cent, for the positive amounts"}},
+        example, this);
+}
+
+void TForm1::MakeClearItems() {
+    menClrMemo = menClear->addAction(QStringLiteral("Clear Memo"));
+    menuClearTable = menClear->addAction(QStringLiteral("Clear Table"));
+    ConnectAction(menClrMemo, &TForm1::menClrMemoClick);
+    ConnectAction(menuClearTable, &TForm1::menuClearTableClick);
 }
 
 TForm1::~TForm1() = default;
@@ -141,6 +283,7 @@ void TForm1::menSaveClick(QObject* /*sender*/) {
         return;
     }
     table::SaveCashFlowFile(GridCells(*StringGrid1), SaveDialog1->FileName());
+    MarkSaved(SaveDialog1->FileName());
 }
 
 void TForm1::menLoadClick(QObject* /*sender*/) {
@@ -158,7 +301,10 @@ void TForm1::OpenFile(std::u16string_view file_name) {
 
 void TForm1::LoadChosenFile() {
     GridCells cells(*StringGrid1);
-    table::LoadCashFlowFile(cells, OpenDialog1->FileName(), ShowMessage);
+    StringGrid1->RecordChange(QStringLiteral("Load"), [&] {
+        table::LoadCashFlowFile(cells, OpenDialog1->FileName(), ShowMessage);
+    });
+    MarkSaved(OpenDialog1->FileName());
 }
 
 void TForm1::FormCreate(QObject* /*sender*/) {
@@ -166,49 +312,151 @@ void TForm1::FormCreate(QObject* /*sender*/) {
 }
 
 void TForm1::menClrMemoClick(QObject* /*sender*/) {
-    Memo1->Lines().Clear();
+    if (history_ == nullptr || Memo1->Lines().Text().isEmpty()) {
+        Memo1->Lines().Clear();
+        return;
+    }
+    history_->push(new MemoClear(Memo1->Lines()));
 }
 
 void TForm1::menPVClick(QObject* /*sender*/) {
-    calc::PresentValueTable(GridCells(*StringGrid1), FormatSettings(), ShowMessage,
-                            [this](std::u16string_view line) { AddLine(line); });
+    calc::PresentValueTable(
+        GridCells(*StringGrid1), FormatSettings(),
+        [this](std::u16string_view text) { ShowCalculationMessage(text); },
+        [this](std::u16string_view line) { AddLine(line); });
 }
 
 void TForm1::menRRClick(QObject* /*sender*/) {
-    calc::RateOfReturn(GridCells(*StringGrid1), FormatSettings(), ShowMessage,
-                       [this](std::u16string_view line) { AddLine(line); });
+    calc::RateOfReturn(
+        GridCells(*StringGrid1), FormatSettings(),
+        [this](std::u16string_view text) { ShowCalculationMessage(text); },
+        [this](std::u16string_view line) { AddLine(line); });
 }
 
 void TForm1::menPVAtClick(QObject* /*sender*/) {
     if (!RateDialog1->Execute()) {
         return;
     }
-    calc::PresentValueAtRate(GridCells(*StringGrid1), RateDialog1->Texts()[0], FormatSettings(),
-                             ShowMessage, [this](std::u16string_view line) { AddLine(line); });
+    calc::PresentValueAtRate(
+        GridCells(*StringGrid1), RateDialog1->Texts()[0], FormatSettings(),
+        [this](std::u16string_view text) { ShowCalculationMessage(text); },
+        [this](std::u16string_view line) { AddLine(line); });
 }
 
 void TForm1::menAllRatesClick(QObject* /*sender*/) {
-    calc::AllRatesCommand(GridCells(*StringGrid1), FormatSettings(), ShowMessage,
-                          [this](std::u16string_view line) { AddLine(line); });
+    calc::AllRatesCommand(
+        GridCells(*StringGrid1), FormatSettings(),
+        [this](std::u16string_view text) { ShowCalculationMessage(text); },
+        [this](std::u16string_view line) { AddLine(line); });
 }
 
 void TForm1::menMIRRClick(QObject* /*sender*/) {
     if (!MirrDialog1->Execute()) {
         return;
     }
-    calc::ModifiedRateOfReturn(GridCells(*StringGrid1), MirrDialog1->Texts()[0],
-                               MirrDialog1->Texts()[1], FormatSettings(), ShowMessage,
-                               [this](std::u16string_view line) { AddLine(line); });
+    calc::ModifiedRateOfReturn(
+        GridCells(*StringGrid1), MirrDialog1->Texts()[0], MirrDialog1->Texts()[1], FormatSettings(),
+        [this](std::u16string_view text) { ShowCalculationMessage(text); },
+        [this](std::u16string_view line) { AddLine(line); });
 }
 
 void TForm1::menuClearTableClick(QObject* /*sender*/) {
     GridCells cells(*StringGrid1);
-    table::ClearTable(cells);
+    StringGrid1->RecordChange(QStringLiteral("Clear Table"), [&] { table::ClearTable(cells); });
 }
 
 void TForm1::btRepeatClick(QObject* /*sender*/) {
     GridCells cells(*StringGrid1);
-    table::RepeatFill(cells, ebRepeat->Text(), FormatSettings());
+    StringGrid1->RecordChange(QStringLiteral("Repeat"), [&] {
+        table::RepeatFill(cells, ebRepeat->Text(), FormatSettings());
+    });
+}
+
+bool TForm1::TableChanged() const {
+    if (history_ == nullptr) {
+        return false;
+    }
+    const int clean = history_->cleanIndex();
+    const int now = history_->index();
+    if (clean < 0) {  // the saved state's step is gone: the table cannot be back there
+        return true;
+    }
+    // Only the table's steps count; Clear Memo changes nothing that is saved.
+    for (int step = std::min(clean, now); step < std::max(clean, now); ++step) {
+        if (dynamic_cast<const GridChange*>(history_->command(step)) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool TForm1::MayClose() {
+    if (!TableChanged()) {
+        return true;
+    }
+    switch (AskBeforeClosing(this)) {
+        case CloseAnswer::kSave:
+            RunGuarded([this] { menSaveClick(this); });
+            return !TableChanged();
+        case CloseAnswer::kDiscard:
+            return true;
+        case CloseAnswer::kCancel:
+            break;
+    }
+    return false;
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    if (MayClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void TForm1::ShowCalculationMessage(std::u16string_view text) {
+    ShowMessage(text);
+    if (const std::optional<CellPlace> bad = FirstBadCell(GridCells(*StringGrid1), settings_)) {
+        StringGrid1->SelectCell(bad->col, bad->row);
+    }
+}
+
+void TForm1::UpdateTitle() {
+    const bool changed = TableChanged();
+    QString title = ToQString(kCaption);
+    if (!file_name_.empty()) {
+        QString name = QFileInfo(ToQString(file_name_)).fileName();
+        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));  // Qt's escape
+        title = name + QStringLiteral("[*] \u2014 ") + title;
+    } else if (changed) {
+        title.prepend(QStringLiteral("[*]"));
+    }
+    setWindowTitle(title);
+    setWindowModified(changed);
+}
+
+void TForm1::MarkSaved(std::u16string_view file_name) {
+    file_name_ = file_name;
+    if (history_ != nullptr) {
+        history_->setClean();
+    }
+    UpdateTitle();
+}
+
+void TForm1::RefocusAfterMenu() {
+    // A menu hands the focus back to the widget that had it; a cell editor that a command
+    // closed meanwhile is hidden and about to go, and would swallow every key.
+    const QWidget* focus = focusWidget();  // the window's, active or not
+    const bool lost = focus == nullptr || !focus->isVisible() || focus == MainMenu1
+                      || (StringGrid1->isAncestorOf(focus) && StringGrid1->OpenEditor() != focus);
+    if (!lost) {
+        return;
+    }
+    if (QLineEdit* editor = StringGrid1->OpenEditor()) {
+        editor->setFocus(Qt::OtherFocusReason);
+    } else {
+        StringGrid1->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TForm1::ConnectAction(QAction* action, Handler handler) {

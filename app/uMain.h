@@ -9,9 +9,11 @@
 
 QT_BEGIN_NAMESPACE
 class QAction;
+class QCloseEvent;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QUndoStack;
 QT_END_NAMESPACE
 
 namespace korveline::app {
@@ -26,6 +28,12 @@ class StringGrid;
 /// The main window: the cash-flow table, the results log, the repeat box and button, the
 /// menu bar and the two file dialogs. Every command of the program is one of its handlers.
 /// The window owns its components; they live as long as it does.
+///
+/// Beside the commands: an Edit menu and a history (History) in which every change to the
+/// table (typing into a cell, Delete, Cut, Paste, Repeat, Clear Table, Load) and Clear Memo
+/// is one step, undone and redone by Edit > Undo and Redo (Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y).
+/// The window knows whether the table differs from what was last loaded or saved (or from
+/// the fresh table), shows it in its title, and asks before such changes are closed.
 class TForm1 : public QMainWindow {
 public:
     /// Builds the window hidden from its fixed layout, then runs FormCreate, so the table
@@ -40,8 +48,9 @@ public:
     StringColumn* colTime = nullptr;    ///< column 0, "Time"
     StringColumn* colAmount = nullptr;  ///< column 1, "Amount"
     QMenuBar* MainMenu1 = nullptr;
-    QMenu* MenuItem1 = nullptr;  ///< "File"
-    QMenu* menCalc = nullptr;    ///< "Calculate"
+    QMenu* MenuItem1 = nullptr;  ///< "File", access key F
+    QMenu* menEdit = nullptr;    ///< "Edit", access key E
+    QMenu* menCalc = nullptr;    ///< "Calculate", access key C
     Memo* Memo1 = nullptr;       ///< the results log
     QAction* menLoad = nullptr;
     QAction* menSave = nullptr;
@@ -55,11 +64,21 @@ public:
     QAction* menMIRR = nullptr;         ///< "Modified Rate of Return…"
     RateDialog* RateDialog1 = nullptr;  ///< asks Present Value at Rate's rate
     RateDialog* MirrDialog1 = nullptr;  ///< asks the finance and the reinvestment rate
-    QMenu* menClear = nullptr;          ///< "Clear"
+    QMenu* menClear = nullptr;          ///< "Clear", access key L
     QAction* menClrMemo = nullptr;
     QAction* menuClearTable = nullptr;
     Edit* ebRepeat = nullptr;         ///< the repeat count, "10" at first
     QPushButton* btRepeat = nullptr;  ///< "Repeat"
+
+    // Edit's items, in the menu's order. Cut, Copy, Paste, Delete and Select All act on an
+    // open cell editor's text, otherwise on the table; their keys work in the table.
+    QAction* menUndo = nullptr;       ///< "Undo <step>", Ctrl+Z; greyed when nothing to undo
+    QAction* menRedo = nullptr;       ///< "Redo <step>", Ctrl+Shift+Z and Ctrl+Y
+    QAction* menCut = nullptr;        ///< Ctrl+X: copies, then empties the selected cells
+    QAction* menCopy = nullptr;       ///< Ctrl+C
+    QAction* menPaste = nullptr;      ///< Ctrl+V
+    QAction* menDelete = nullptr;     ///< Delete: empties the selected cells
+    QAction* menSelectAll = nullptr;  ///< Ctrl+A
 
     // The handlers. Each runs inside the top-level error display; `sender` is the object
     // that raised the event and is not used.
@@ -105,6 +124,29 @@ public:
     /// For a file named on the command line.
     void OpenFile(std::u16string_view file_name);
 
+    /// The window's history: one step per change of the table, and Clear Memo. At most
+    /// kHistorySteps steps are kept; the oldest go first.
+    QUndoStack& History() const { return *history_; }
+
+    /// How many steps the history keeps.
+    static constexpr int kHistorySteps = 100;
+
+    /// Whether the table differs from what was last loaded or saved, or from the fresh
+    /// table before either (undoing back to that state counts as no difference).
+    bool TableChanged() const;
+
+    /// Whether the window may go now: true without changes (TableChanged); with them, asks
+    /// AskBeforeClosing: Save runs File > Save with its dialog and gives true only when
+    /// the table was saved; Discard gives true; Cancel false.
+    bool MayClose();
+
+    /// The caption the window starts with and keeps after the file's name.
+    static constexpr std::u16string_view kCaption = u"KORVELINE  Rate of Return calculator";
+
+protected:
+    /// Closing with changes asks first (MayClose); a refusal keeps the window open.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     using Handler = void (TForm1::*)(QObject* sender);
 
@@ -116,6 +158,33 @@ private:
 
     /// Appends a line to the results log.
     void AddLine(std::u16string_view line);
+
+    /// The menu bar and its menus, each menu's items made in one place.
+    void MakeMenus();
+    void MakeFileItems();
+    void MakeEditItems();
+    void MakeCalculateItems();
+    void MakeClearItems();
+
+    /// Shows `text` in the message box; then, when the table has a cell that the
+    /// calculations find no good, makes it current, selected and in view.
+    void ShowCalculationMessage(std::u16string_view text);
+
+    /// The title from the file last loaded or saved and whether the table has changed
+    /// since: "flows.tsv[*] — " and the caption, the mark shown while it has; without a
+    /// file, the caption alone, marked "*" in front while the table has changed.
+    void UpdateTitle();
+
+    /// After a Load or Save of `file_name`: the table as it is now is the saved one.
+    void MarkSaved(std::u16string_view file_name);
+
+    /// After a menu's command: puts the keyboard focus on the grid's current cell (its open
+    /// editor, or the grid) when the menu left it nowhere useful: on the bar, or on a cell
+    /// editor that the command closed.
+    void RefocusAfterMenu();
+
+    QUndoStack* history_ = nullptr;
+    std::u16string file_name_;  // last loaded or saved; empty before either
 
     const numtext::TFormatSettings& FormatSettings() const { return settings_; }
 

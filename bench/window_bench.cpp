@@ -29,7 +29,12 @@
 #include <QTableWidgetItem>
 #include <benchmark/benchmark.h>
 
-#include "app/controls.h"
+#include "app/edit_box.h"
+#include "app/file_dialog.h"
+#include "app/grid_cells.h"
+#include "app/memo.h"
+#include "app/string_column.h"
+#include "app/string_grid.h"
 #include "app/uMain.h"
 #include "numtext/format_settings.h"
 

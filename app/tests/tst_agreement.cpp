@@ -13,10 +13,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/controls.h"
+#include "app/edit_box.h"
+#include "app/file_dialog.h"
+#include "app/grid_cells.h"
+#include "app/memo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
 #include "app/rate_dialog.h"
+#include "app/string_column.h"
+#include "app/string_grid.h"
 #include "app/uMain.h"
 #include "batch/arguments.h"
 #include "batch/session.h"

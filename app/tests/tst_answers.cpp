@@ -12,10 +12,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/controls.h"
+#include "app/memo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
 #include "app/rate_dialog.h"
+#include "app/string_grid.h"
 #include "app/uMain.h"
 #include "numtext/testing/example_settings.h"
 

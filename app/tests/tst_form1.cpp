@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -37,11 +39,21 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
+#include <QUndoStack>
+#include <QUrl>
+#include <QWindow>
 
 #include "app/application.h"
-#include "app/controls.h"
+#include "app/close_question.h"
+#include "app/edit_box.h"
+#include "app/file_dialog.h"
+#include "app/file_drop.h"
+#include "app/grid_cells.h"
+#include "app/memo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
+#include "app/string_column.h"
+#include "app/string_grid.h"
 #include "app/uMain.h"
 #include "numtext/display_text.h"
 #include "numtext/testing/example_settings.h"
@@ -152,7 +164,37 @@ private slots:
     void fileDialogExecute();
     void applicationRunsUntilClosed();
 
+    void undoRedoEachChange_data();
+    void undoRedoEachChange();
+    void undoKeepsSharedTexts();
+    void historyKeepsItsStepLimit();
+    void editorUndoesItsOwnTypingFirst();
+    void editMenuActsOnTableOrEditor_data();
+    void editMenuActsOnTableOrEditor();
+    void closeQuestion_data();
+    void closeQuestion();
+    void closeQuestionBox();
+    void titleFollowsFileAndChanges();
+    void droppedFileLoads();
+    void menuKeys_data();
+    void menuKeys();
+    void focusReturnsToGridAfterMenu_data();
+    void focusReturnsToGridAfterMenu();
+    void badCellMadeCurrent_data();
+    void badCellMadeCurrent();
+    void saveNameGetsEnding_data();
+    void saveNameGetsEnding();
+
 private:
+    // Every cell's text, row by row.
+    QStringList Table() const;
+    static int StringGridMaxEdited();
+    // Types `text` into the focused grid as a person does: the first key opens the current
+    // cell's editor, the others go to the editor. Leaves the editor open.
+    void TypeIntoGrid(const QString& text) const;
+    // The selection as text: the current cell and the selected blocks.
+    QString SelectionText() const;
+
     // Texts shown since the last call; the test fails in cleanup() if any is left unread.
     QStringList TakeMessages() { return std::exchange(messages_, {}); }
 
@@ -263,6 +305,27 @@ void Form1Test::Fill(const QStringList& cells) const {
     }
 }
 
+QStringList Form1Test::Table() const {
+    QStringList cells;
+    for (int row = 0; row < form_->StringGrid1->RowCount(); ++row) {
+        cells << Cell(0, row) << Cell(1, row);
+    }
+    return cells;
+}
+
+QString Form1Test::SelectionText() const {
+    const auto& grid = *form_->StringGrid1;
+    QString text = QStringLiteral("current %1,%2").arg(grid.currentRow()).arg(grid.currentColumn());
+    for (const QTableWidgetSelectionRange& block : grid.selectedRanges()) {
+        text += QStringLiteral(" block %1,%2-%3,%4")
+                    .arg(block.topRow())
+                    .arg(block.leftColumn())
+                    .arg(block.bottomRow())
+                    .arg(block.rightColumn());
+    }
+    return text;
+}
+
 QStringList Form1Test::MemoLines() const {
     const QString text = form_->Memo1->toPlainText();
     return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
@@ -360,34 +423,77 @@ void Form1Test::startState() {
 
 void Form1Test::menus_data() {
     QTest::addColumn<int>("position");
-    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("caption");  // "&" before the access key
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("File") << 0 << "File" << QStringList{"Load", "Save"};
-    QTest::newRow("Calculate") << 1 << "Calculate"
-                               << QStringList{"Present Value", "Rate of Return",
-                                              "Present Value at Rate…", "Every Rate of Return",
-                                              "Modified Rate of Return…"};
-    QTest::newRow("Clear") << 2 << "Clear" << QStringList{"Clear Memo", "Clear Table"};
+    // Each item's shortcuts, "" for none; "<Cut>" and so on: the platform's standard keys
+    // (Ctrl+X... first); "<Redo>": Ctrl+Shift+Z, Ctrl+Y, then the platform's others.
+    QTest::addColumn<QStringList>("keys");
+    // The items of File, Calculate and Clear keep their captions: no access keys there.
+    QTest::newRow("File") << 0 << "&File" << QStringList{"Load", "Save"}
+                          << QStringList{"Ctrl+O", "Ctrl+S"};
+    QTest::newRow("Edit") << 1 << "&Edit"
+                          << QStringList{"&Undo",  "&Redo",   "", "Cu&t",       "&Copy",
+                                         "&Paste", "&Delete", "", "Select &All"}
+                          << QStringList{"<Undo>",  "<Redo>",   "", "<Cut>",      "<Copy>",
+                                         "<Paste>", "<Delete>", "", "<SelectAll>"};
+    QTest::newRow("Calculate")
+        << 2 << "&Calculate"
+        << QStringList{"Present Value",          "Rate of Return",       "",
+                       "Present Value at Rate…", "Every Rate of Return", "Modified Rate of Return…"}
+        << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("Clear") << 3 << "C&lear" << QStringList{"Clear Memo", "Clear Table"}
+                           << QStringList{"", ""};
 }
 
 void Form1Test::menus() {
     QFETCH(int, position);
     QFETCH(QString, caption);
     QFETCH(QStringList, items);
+    QFETCH(QStringList, keys);
     QCOMPARE(form_->menuBar(), form_->MainMenu1);
     const QList<QAction*> bar = form_->MainMenu1->actions();
-    QCOMPARE(bar.size(), 3);
+    QCOMPARE(bar.size(), 4);
     QAction* top = bar[position];
     QCOMPARE(top->text(), caption);
     QVERIFY(top->shortcut().isEmpty());
     QVERIFY(top->menu() != nullptr);
-    QList<QAction*> sub = top->menu()->actions();
-    sub.removeIf([](const QAction* action) { return action->isSeparator(); });
+    const QList<QAction*> sub = top->menu()->actions();
     QCOMPARE(sub.size(), items.size());
     for (qsizetype i = 0; i < sub.size(); ++i) {
-        QCOMPARE(sub[i]->text(), items[i]);  // no "&": no access key
-        QVERIFY(sub[i]->shortcut().isEmpty());
-        QVERIFY(sub[i]->shortcuts().isEmpty());
+        QCOMPARE(sub[i]->text(), items[i]);
+        QCOMPARE(sub[i]->isSeparator(), items[i].isEmpty());
+        QStringList shortcuts;
+        for (const QKeySequence& shortcut : sub[i]->shortcuts()) {
+            shortcuts.append(shortcut.toString(QKeySequence::PortableText));
+        }
+        QString expected = keys[i];
+        const std::pair<const char*, QKeySequence::StandardKey> standard[] = {
+            {"<Undo>", QKeySequence::Undo},     {"<Cut>", QKeySequence::Cut},
+            {"<Copy>", QKeySequence::Copy},     {"<Paste>", QKeySequence::Paste},
+            {"<Delete>", QKeySequence::Delete}, {"<SelectAll>", QKeySequence::SelectAll}};
+        const std::pair<const char*, const char*> first_key[] = {
+            {"<Undo>", "Ctrl+Z"},  {"<Cut>", "Ctrl+X"}, {"<Copy>", "Ctrl+C"},
+            {"<Paste>", "Ctrl+V"}, {"<Delete>", "Del"}, {"<SelectAll>", "Ctrl+A"}};
+        for (qsizetype k = 0; k < std::ssize(standard); ++k) {
+            if (expected == QLatin1String(standard[k].first)) {
+                QStringList platform_keys;
+                for (const QKeySequence& key : QKeySequence::keyBindings(standard[k].second)) {
+                    platform_keys.append(key.toString(QKeySequence::PortableText));
+                }
+                QCOMPARE(platform_keys.value(0), QLatin1String(first_key[k].second));
+                expected = platform_keys.join(QStringLiteral(", "));
+            }
+        }
+        if (expected == QLatin1String("<Redo>")) {
+            QStringList redo_keys{QStringLiteral("Ctrl+Shift+Z"), QStringLiteral("Ctrl+Y")};
+            for (const QKeySequence& key : QKeySequence::keyBindings(QKeySequence::Redo)) {
+                if (!redo_keys.contains(key.toString(QKeySequence::PortableText))) {
+                    redo_keys.append(key.toString(QKeySequence::PortableText));
+                }
+            }
+            expected = redo_keys.join(QStringLiteral(", "));
+        }
+        QCOMPARE(shortcuts.join(QStringLiteral(", ")), expected);
     }
 }
 
@@ -1738,6 +1844,580 @@ void Form1Test::applicationRunsUntilClosed() {
         QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("org.korveline.Korveline"));
     }
     QVERIFY(made == nullptr);  // the window went with the application object
+}
+
+// --- History, closing, title, keys -----------------------------------------------------------
+
+void Form1Test::undoRedoEachChange_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("step");  // the Undo item's text after the change
+    QTest::newRow("typing") << "typing"
+                            << "&Undo Typing";
+    QTest::newRow("Delete on a block") << "delete"
+                                       << "&Undo Delete";
+    QTest::newRow("Backspace on a block") << "backspace"
+                                          << "&Undo Delete";
+    QTest::newRow("paste") << "paste"
+                           << "&Undo Paste";
+    QTest::newRow("cut") << "cut"
+                         << "&Undo Cut";
+    QTest::newRow("Repeat") << "repeat"
+                            << "&Undo Repeat";
+    QTest::newRow("Clear Table") << "clear table"
+                                 << "&Undo Clear Table";
+    QTest::newRow("File > Load") << "load"
+                                 << "&Undo Load";
+    QTest::newRow("a file named at start") << "open file"
+                                           << "&Undo Load";
+    QTest::newRow("a huge cell replaced by typing") << "huge"
+                                                    << "&Undo Typing";
+}
+
+void Form1Test::undoRedoEachChange() {
+    QFETCH(QString, change);
+    QFETCH(QString, step);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("loaded.tsv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("10\t-1000\r\n11\t1100\r\n");
+    }
+    const QString huge(StringGridMaxEdited() + 5, QLatin1Char('7'));
+    Fill({"2|2|-100", "3|3|60", "4|4|70", "5|5|" + huge});
+    auto* grid = FocusCell(3, 1);
+    QVERIFY(MakeActive());
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo"));
+    QVERIFY(!form_->menUndo->isEnabled());
+    QVERIFY(!form_->menRedo->isEnabled());
+    QVERIFY(!form_->TableChanged());
+    const QStringList before = Table();
+    SelectBlock(2, 0, 4, 1);
+    const QString selection_before = SelectionText();
+
+    if (change == QLatin1String("typing")) {
+        FocusCell(4, 1);
+        TypeIntoGrid(QStringLiteral("1e3"));
+        QTest::keyClick(OpenEditor(), Qt::Key_Return);
+        QVERIFY(!EditorOpen());
+    } else if (change == QLatin1String("delete")) {
+        QTest::keyClick(grid, Qt::Key_Delete);
+    } else if (change == QLatin1String("backspace")) {
+        QTest::keyClick(grid, Qt::Key_Backspace);
+    } else if (change == QLatin1String("paste")) {
+        FocusCell(2, 0);
+        QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc\td\n"));
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    } else if (change == QLatin1String("cut")) {
+        QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2\t-100\n3\t60\n4\t70"));
+    } else if (change == QLatin1String("repeat")) {
+        FocusCell(2, 0);
+        form_->ebRepeat->setText(QStringLiteral("4"));
+        QTest::mouseClick(form_->btRepeat, Qt::LeftButton);
+    } else if (change == QLatin1String("clear table")) {
+        form_->menuClearTable->trigger();
+    } else if (change == QLatin1String("load")) {
+        answers_ = {path};
+        QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(showings_.size(), std::size_t{1});
+    } else if (change == QLatin1String("open file")) {
+        form_->OpenFile(FromQString(path));
+    } else if (change == QLatin1String("huge")) {
+        FocusCell(5, 1);
+        TypeIntoGrid(QStringLiteral("8"));
+        QTest::keyClick(OpenEditor(), Qt::Key_Return);
+        QVERIFY(!EditorOpen());
+        QCOMPARE(Cell(1, 5), QStringLiteral("8"));
+    }
+    const QStringList after = Table();
+    const QString selection_after = SelectionText();
+    const bool loaded = change == QLatin1String("load") || change == QLatin1String("open file");
+    QVERIFY(after != before);
+    QCOMPARE(form_->History().count(), 1);
+    QCOMPARE(form_->menUndo->text(), step);
+    QVERIFY(form_->menUndo->isEnabled());
+    QCOMPARE(form_->TableChanged(), !loaded);  // a loaded table is the file's: unchanged
+
+    // Each way of undoing and redoing, in turn: the keys, then the menu.
+    QTest::keyClick(form_->focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Table(), before);
+    QCOMPARE(form_->TableChanged(), loaded);
+    if (change != QLatin1String("typing") && change != QLatin1String("huge")
+        && change != QLatin1String("repeat") && change != QLatin1String("paste")) {
+        QCOMPARE(SelectionText(), selection_before);
+    }
+    QCOMPARE(form_->menRedo->text(),
+             QString(step).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
+    QTest::keyClick(form_->focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Table(), after);
+    QCOMPARE(SelectionText(), selection_after);
+    form_->menUndo->trigger();
+    QCOMPARE(Table(), before);
+    QTest::keyClick(form_->focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(Table(), after);
+    form_->menUndo->trigger();
+    form_->menRedo->trigger();
+    QCOMPARE(Table(), after);
+    QVERIFY(!form_->menRedo->isEnabled());
+    QCOMPARE(form_->TableChanged(), !loaded);
+}
+
+void Form1Test::TypeIntoGrid(const QString& text) const {
+    QTest::keyClicks(form_->StringGrid1, text.left(1));
+    QLineEdit* editor = OpenEditor();
+    QVERIFY(editor != nullptr);
+    QTest::keyClicks(editor, text.mid(1));
+}
+
+int Form1Test::StringGridMaxEdited() {
+    return korveline::app::StringGrid::kMaxEditedUnits;
+}
+
+void Form1Test::undoKeepsSharedTexts() {
+    // Undo puts back the very string the cell held, not a copy of it.
+    auto* grid = form_->StringGrid1;
+    const QString big(1 << 20, QLatin1Char('9'));
+    grid->PutCell(1, 3, big);
+    const QChar* data = grid->item(3, 1)->text().constData();
+    form_->menuClearTable->trigger();
+    QCOMPARE(Cell(1, 3), QString());
+    form_->menUndo->trigger();
+    QCOMPARE(grid->item(3, 1)->text().constData(), data);
+    // Rewriting a cell with an equal text keeps its string, and records no step.
+    grid->RecordChange(QStringLiteral("Same"), [&] { grid->SetCells(1, 3, FromQString(big)); });
+    QCOMPARE(grid->item(3, 1)->text().constData(), data);
+    QCOMPARE(form_->History().count(), 1);
+}
+
+void Form1Test::historyKeepsItsStepLimit() {
+    auto* grid = FocusCell(0, 1);
+    for (int edit = 0; edit < TForm1::kHistorySteps + 5; ++edit) {
+        grid->RecordChange(QStringLiteral("Edit"),
+                           [&] { grid->SetCells(1, 0, FromQString(QString::number(edit))); });
+    }
+    QCOMPARE(form_->History().count(), TForm1::kHistorySteps);
+    QVERIFY(form_->TableChanged());
+    while (form_->History().canUndo()) {
+        form_->History().undo();
+    }
+    QCOMPARE(Cell(1, 0), QStringLiteral("4"));  // the oldest steps are gone
+    QVERIFY(form_->TableChanged());             // and with them the fresh table
+}
+
+void Form1Test::editorUndoesItsOwnTypingFirst() {
+    Fill({"0|0|5"});
+    auto* grid = FocusCell(0, 1);
+    QVERIFY(MakeActive());
+    form_->menuClearTable->trigger();  // an earlier step
+    QCOMPARE(Cell(1, 0), QString());
+    TypeIntoGrid(QStringLiteral("1e3"));
+    QLineEdit* editor = OpenEditor();
+    QVERIFY(editor != nullptr);
+    QCOMPARE(Cell(1, 0), QStringLiteral("1e3"));
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Typing"));
+    // The editor's own typing first; the cell follows it, and the step goes.
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(EditorOpen());
+    QCOMPARE(editor->text(), QString());
+    QCOMPARE(Cell(1, 0), QString());
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Clear Table"));
+    // Nothing left in the editor: the window's history.
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!EditorOpen());
+    QCOMPARE(Cell(1, 0), QStringLiteral("5"));
+    QCOMPARE(form_->focusWidget(), grid);
+    // Typing "1", undone in the editor and redone there.
+    TypeIntoGrid(QStringLiteral("1"));
+    editor = OpenEditor();
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Cell(1, 0), QStringLiteral("5"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(Cell(1, 0), QStringLiteral("1"));
+    QCOMPARE(editor->text(), QStringLiteral("1"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Typing"));
+}
+
+void Form1Test::editMenuActsOnTableOrEditor_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("editing");
+    QTest::addColumn<QStringList>("cells");  // rows 2 and 3, amounts, after the item
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("editor");  // the editor's text after the item
+    QTest::newRow("Cut, table") << "cut" << false << QStringList{"", ""} << "-100\n60"
+                                << "";
+    QTest::newRow("Copy, table") << "copy" << false << QStringList{"-100", "60"} << "-100\n60"
+                                 << "";
+    QTest::newRow("Paste, table") << "paste" << false << QStringList{"-100", "x"} << "x"
+                                  << "";
+    QTest::newRow("Delete, table") << "delete" << false << QStringList{"", ""} << "x"
+                                   << "";
+    QTest::newRow("Cut, editor") << "cut" << true << QStringList{"", "60"} << "-100"
+                                 << "";
+    QTest::newRow("Copy, editor") << "copy" << true << QStringList{"-100", "60"} << "-100"
+                                  << "-100";
+    QTest::newRow("Paste, editor") << "paste" << true << QStringList{"x", "60"} << "x"
+                                   << "x";
+    QTest::newRow("Delete, editor") << "delete" << true << QStringList{"", "60"} << "x"
+                                    << "";
+}
+
+void Form1Test::editMenuActsOnTableOrEditor() {
+    QFETCH(QString, item);
+    QFETCH(bool, editing);
+    QFETCH(QStringList, cells);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, editor);
+    Fill({"2|2|-100", "3|3|60"});
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    SelectBlock(2, 1, 3, 1);
+    auto* grid = form_->StringGrid1;
+    if (editing) {
+        FocusCell(2, 1);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QVERIFY(OpenEditor() != nullptr);
+        OpenEditor()->selectAll();
+    }
+    QAction* action = item == QLatin1String("cut")     ? form_->menCut
+                      : item == QLatin1String("copy")  ? form_->menCopy
+                      : item == QLatin1String("paste") ? form_->menPaste
+                                                       : form_->menDelete;
+    action->trigger();
+    QCOMPARE((QStringList{Cell(1, 2), Cell(1, 3)}), cells);
+    QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    if (editing) {
+        QVERIFY(EditorOpen());
+        QCOMPARE(OpenEditor()->text(), editor);
+    }
+    // Select All: the whole table.
+    if (editing) {
+        QTest::keyClick(OpenEditor(), Qt::Key_Return);
+        QVERIFY(!EditorOpen());
+    }
+    form_->menSelectAll->trigger();
+    QCOMPARE(grid->selectedRanges().size(), 1);
+    QCOMPARE(grid->selectedRanges().front().rowCount(), 100);
+    QCOMPARE(grid->selectedRanges().front().columnCount(), 2);
+}
+
+void Form1Test::closeQuestion_data() {
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<QString>("answer");       // "save", "discard", "cancel"
+    QTest::addColumn<QString>("save_answer");  // the save dialog: "ok", "cancel", "fail"
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("no changes") << false << ""
+                                << "" << true;
+    QTest::newRow("Discard") << true << "discard"
+                             << "" << true;
+    QTest::newRow("Cancel") << true << "cancel"
+                            << "" << false;
+    QTest::newRow("Save") << true << "save"
+                          << "ok" << true;
+    QTest::newRow("Save, dialog cancelled") << true << "save"
+                                            << "cancel" << false;
+    QTest::newRow("Save, failing") << true << "save"
+                                   << "fail" << false;
+}
+
+void Form1Test::closeQuestion() {
+    QFETCH(bool, changed);
+    QFETCH(QString, answer);
+    QFETCH(QString, save_answer);
+    QFETCH(bool, closes);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.tsv"));
+    int asked = 0;
+    korveline::app::SetCloseQuestionHook([&](QWidget* parent) {
+        ++asked;
+        if (parent != form_.get()) {
+            unexpected_ += QStringLiteral("the question's parent is not the window; ");
+        }
+        return answer == QLatin1String("save")      ? korveline::app::CloseAnswer::kSave
+               : answer == QLatin1String("discard") ? korveline::app::CloseAnswer::kDiscard
+                                                    : korveline::app::CloseAnswer::kCancel;
+    });
+    if (changed) {
+        FocusCell(0, 1);
+        TypeIntoGrid(QStringLiteral("-100"));  // left open: typing counts at once
+    }
+    const QStringList typed = Table();
+    if (save_answer == QLatin1String("ok")) {
+        answers_ = {path};
+    } else if (save_answer == QLatin1String("cancel")) {
+        answers_ = {std::nullopt};
+    } else if (save_answer == QLatin1String("fail")) {
+        answers_ = {dir.filePath(QStringLiteral("no such folder/saved.tsv"))};
+    }
+    QCOMPARE(form_->close(), closes);
+    korveline::app::SetCloseQuestionHook({});
+    QCOMPARE(asked, changed ? 1 : 0);
+    QCOMPARE(form_->isVisible(), !closes);
+    QCOMPARE(Table(), typed);
+    if (save_answer == QLatin1String("fail")) {
+        QCOMPARE(TakeMessages().size(), 1);
+    }
+    QCOMPARE(QFile::exists(path), save_answer == QLatin1String("ok"));
+    if (save_answer == QLatin1String("ok")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("0\t-100\t\r\n"));
+    }
+    if (changed && !closes) {
+        QVERIFY(form_->TableChanged());  // still changed: asked again next time
+    }
+}
+
+void Form1Test::closeQuestionBox() {
+    const std::unique_ptr<QMessageBox> box = korveline::app::MakeCloseQuestion(form_.get());
+    QCOMPARE(box->text(), QStringLiteral("Save changes to the cash flows before closing?"));
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->standardButtons(),
+             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(box->defaultButton(), box->button(QMessageBox::Save));
+    QCOMPARE(box->escapeButton(), box->button(QMessageBox::Cancel));
+    QCOMPARE(box->windowTitle(), QStringLiteral("KORVELINE  Rate of Return calculator"));
+    // The real box answers: Enter saves, Escape cancels.
+    form_->StringGrid1->RecordChange(QStringLiteral("Edit"),
+                                     [&] { form_->StringGrid1->SetCells(1, 0, u"1"); });
+    modal_expected_ = "QMessageBox";
+    for (const auto& [key, closes] : {std::pair{Qt::Key_Escape, false}, {Qt::Key_Return, true}}) {
+        QTimer::singleShot(50, this, [key = key] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                QTest::keyClick(modal, key);
+            }
+        });
+        if (closes) {
+            answers_ = {std::nullopt};  // Save's dialog, cancelled: the window stays
+        }
+        QVERIFY(!form_->close());
+        QVERIFY(form_->isVisible());
+    }
+}
+
+void Form1Test::titleFollowsFileAndChanges() {
+    const QString caption = QStringLiteral("KORVELINE  Rate of Return calculator");
+    const auto shown = [&] { return form_->windowHandle()->title(); };
+    QCOMPARE(form_->windowTitle(), caption);
+    QCOMPARE(shown(), caption);
+    auto* grid = form_->StringGrid1;
+    const auto edit = [&](const char16_t* text) {
+        grid->RecordChange(QStringLiteral("Edit"), [&] { grid->SetCells(1, 0, text); });
+    };
+    edit(u"-100");
+    QVERIFY(form_->isWindowModified());
+    QCOMPARE(shown(), "*" + caption);
+    form_->menUndo->trigger();
+    QVERIFY(!form_->isWindowModified());
+    QCOMPARE(shown(), caption);
+    form_->menRedo->trigger();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("flows [*].tsv"));
+    answers_ = {path};
+    form_->menSave->trigger();
+    const QString saved = QStringLiteral("flows [*].tsv \u2014 ") + caption;
+    QVERIFY(!form_->isWindowModified());
+    QCOMPARE(shown(), saved);
+    edit(u"-200");
+    QCOMPARE(shown(), QStringLiteral("flows [*].tsv* \u2014 ") + caption);
+    form_->menUndo->trigger();  // back to the saved table
+    QCOMPARE(shown(), saved);
+    form_->menUndo->trigger();  // before it
+    QCOMPARE(shown(), QStringLiteral("flows [*].tsv* \u2014 ") + caption);
+    // Clear Memo is no change to the table.
+    form_->menRedo->trigger();
+    form_->menPV->trigger();
+    form_->menClrMemo->trigger();
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Clear Memo"));
+    QCOMPARE(shown(), saved);
+
+    const QString other = dir.filePath(QStringLiteral("other.tsv"));
+    {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("0\t-300\r\n");
+    }
+    answers_ = {other};
+    form_->menLoad->trigger();
+    QCOMPARE(shown(), QStringLiteral("other.tsv \u2014 ") + caption);
+    form_->menUndo->trigger();  // the load undone: the table is not the file's
+    QCOMPARE(shown(), QStringLiteral("other.tsv* \u2014 ") + caption);
+}
+
+void Form1Test::droppedFileLoads() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dropped flows.tsv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("0\t-100\r\n1\t110\r\n");
+    }
+    // A name that is not UTF-8 keeps its bytes.
+    QMimeData odd;
+    odd.setUrls({QUrl(QStringLiteral("file:///tmp/a%FF%20b.tsv"))});
+    QCOMPARE(korveline::app::DroppedFileName(odd),
+             std::optional(std::u16string(u"/tmp/a\xDCFF b.tsv")));
+    const QStringList before = Table();
+    // Dropped on the window, and on the log, which would take text of its own.
+    for (QWidget* target : {static_cast<QWidget*>(form_.get()), form_->Memo1->viewport()}) {
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(path)});
+        const QPoint at = target->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        QVERIFY(drop.isAccepted());
+        QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
+        QCOMPARE(Cell(1, 1), QStringLiteral("110"));
+        QCOMPARE(form_->Memo1->toPlainText(), QString());
+        QCOMPARE(form_->windowHandle()->title(),
+                 QStringLiteral("dropped flows.tsv \u2014 KORVELINE  Rate of Return calculator"));
+        form_->menUndo->trigger();
+        QCOMPARE(Table(), before);
+        QCOMPARE(ToQString(form_->OpenDialog1->FileName()), path);
+    }
+    // Text, or two files, are no file to load.
+    QMimeData text;
+    text.setText(QStringLiteral("hello"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form_.get(), &enter);
+    QVERIFY(!enter.isAccepted());
+    QMimeData two;
+    two.setUrls({QUrl::fromLocalFile(path), QUrl::fromLocalFile(path)});
+    QVERIFY(!korveline::app::DroppedFileName(two));
+}
+
+void Form1Test::menuKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Alt+F") << int(Qt::Key_F) << int(Qt::AltModifier) << "&File";
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << int(Qt::AltModifier) << "&Edit";
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier) << "&Calculate";
+    QTest::newRow("Alt+L") << int(Qt::Key_L) << int(Qt::AltModifier) << "C&lear";
+    QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier) << "&File";
+}
+
+void Form1Test::menuKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, menu);
+    QVERIFY(MakeActive());
+    FocusCell(0, 1);
+    QTest::keyClick(form_->StringGrid1, static_cast<Qt::Key>(key),
+                    static_cast<Qt::KeyboardModifiers>(modifiers));
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    auto* open = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(open != nullptr);
+    QCOMPARE(open->title(), menu);
+    QTest::keyClick(open, Qt::Key_Escape);
+    if (QApplication::activePopupWidget() != nullptr) {
+        QApplication::activePopupWidget()->close();
+    }
+}
+
+void Form1Test::focusReturnsToGridAfterMenu_data() {
+    QTest::addColumn<int>("menu_key");
+    QTest::addColumn<int>("downs");  // Down presses to the item
+    QTest::addColumn<QString>("memo");
+    QTest::newRow("Clear > Clear Table") << int(Qt::Key_L) << 1 << "";
+    QTest::newRow("Calculate > Present Value") << int(Qt::Key_C) << 0 << "at 0 % PV is $1,000.00";
+}
+
+void Form1Test::focusReturnsToGridAfterMenu() {
+    QFETCH(int, menu_key);
+    QFETCH(int, downs);
+    QFETCH(QString, memo);
+    QVERIFY(MakeActive());
+    FocusCell(0, 1);
+    TypeIntoGrid(QStringLiteral("1e3"));  // no Enter: the editor stays open
+    QVERIFY(EditorOpen());
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(menu_key), Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QWidget* popup = QApplication::activePopupWidget();
+    for (int i = 0; i < downs; ++i) {
+        QTest::keyClick(popup, Qt::Key_Down);
+    }
+    QTest::keyClick(popup, Qt::Key_Return);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    if (!memo.isEmpty()) {
+        QTRY_COMPARE(MemoLines().value(0), memo);
+    }
+    // The keys reach the grid's current cell again. (The offscreen platform leaves the
+    // window inactive after a popup; a desktop activates it again.)
+    QTRY_VERIFY(form_->focusWidget() != form_->MainMenu1);
+    QVERIFY(MakeActive());
+    QTRY_VERIFY(QApplication::focusWidget() != nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus == form_->StringGrid1 || form_->StringGrid1->isAncestorOf(focus));
+    for (const char key : {'7', '7', '7'}) {  // each to whatever has the focus, as typed
+        QTest::keyClick(QApplication::focusWidget(), key);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(form_->StringGrid1->currentRow(), 0);
+    // The editor the menu closed kept "1e3"; typing on the current cell replaces it.
+    QCOMPARE(Cell(1, 0), QStringLiteral("777"));
+}
+
+void Form1Test::badCellMadeCurrent_data() {
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("col");
+    QTest::newRow("amount, Present Value") << QStringList{"0|0|-100", "77|77|25o0"} << "menPV"
+                                           << "amount 25o0 in row 77 is no good." << 77 << 1;
+    QTest::newRow("time, Rate of Return")
+        << QStringList{"0|0|-100", "60|6o|110", "90|90|x"} << "menRR"
+        << "time value 6o in row 60 is no good." << 60 << 0;
+}
+
+void Form1Test::badCellMadeCurrent() {
+    QFETCH(QStringList, cells);
+    QFETCH(QString, command);
+    QFETCH(QString, message);
+    QFETCH(int, row);
+    QFETCH(int, col);
+    Fill(cells);
+    auto* grid = FocusCell(0, 0);
+    Command(command)->trigger();
+    QCOMPARE(TakeMessages(), QStringList{message});
+    QCOMPARE(grid->currentRow(), row);
+    QCOMPARE(grid->currentColumn(), col);
+    QCOMPARE(grid->selectedRanges().size(), 1);
+    QCOMPARE(grid->selectedRanges().front().topRow(), row);
+    QCOMPARE(grid->selectedRanges().front().rowCount(), 1);
+    QCOMPARE(grid->selectedRanges().front().leftColumn(), col);
+    QCOMPARE(grid->selectedRanges().front().columnCount(), 1);
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
+}
+
+void Form1Test::saveNameGetsEnding_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("saved");
+    const QString tsv = QStringLiteral("tab separated values (*.tsv)");
+    QTest::newRow("no ending") << "/tmp/flows" << tsv << "/tmp/flows.tsv";
+    QTest::newRow("its own ending") << "/tmp/flows.txt" << tsv << "/tmp/flows.txt";
+    QTest::newRow("the ending") << "/tmp/flows.tsv" << tsv << "/tmp/flows.tsv";
+    QTest::newRow("a leading dot") << "/tmp/.flows" << tsv << "/tmp/.flows.tsv";
+    QTest::newRow("a dot in the folder") << "/tmp/a.b/flows" << tsv << "/tmp/a.b/flows.tsv";
+    QTest::newRow("every file") << "/tmp/flows"
+                                << "every file (*)"
+                                << "/tmp/flows";
+    QTest::newRow("two patterns") << "/tmp/flows"
+                                  << "a (*.x *.y)"
+                                  << "/tmp/flows";
+}
+
+void Form1Test::saveNameGetsEnding() {
+    QFETCH(QString, name);
+    QFETCH(QString, filter);
+    QFETCH(QString, saved);
+    QCOMPARE(FileDialog::NameWithEnding(name, filter), saved);
 }
 
 QTEST_MAIN(Form1Test)

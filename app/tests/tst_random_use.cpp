@@ -35,9 +35,14 @@
 #include <QTimer>
 
 #include "app/application.h"
-#include "app/controls.h"
+#include "app/edit_box.h"
+#include "app/file_dialog.h"
+#include "app/grid_cells.h"
+#include "app/memo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
+#include "app/string_column.h"
+#include "app/string_grid.h"
 #include "app/uMain.h"
 #include "calc/commands.h"
 #include "numtext/format_settings.h"
@@ -972,6 +977,21 @@ QString RandomSession::Calculate(const QString& name, QAction* action, CalcComma
     if (lines != core_lines || boxes != core_boxes) {
         return QStringLiteral("lines %1 and boxes %2; the core gives %3 and %4")
             .arg(Shown(lines), Shown(boxes), Shown(core_lines), Shown(core_boxes));
+    }
+    // A bad cell's message names its row last; the window makes that row's cell current.
+    // (Read without a regular expression: the quoted cell may hold a lone surrogate.)
+    const QString kEnd = QStringLiteral(" is no good.");
+    const QString kRow = QStringLiteral(" in row ");
+    if (!boxes.isEmpty() && boxes.back().endsWith(kEnd)) {
+        const QString& box = boxes.back();
+        const qsizetype at = box.lastIndexOf(kRow);
+        const QString row = box.mid(at + kRow.size(), box.size() - kEnd.size() - at - kRow.size());
+        if (at < 0 || grid_.Selected() != row.toInt()) {
+            return QStringLiteral("the bad cell's row %1 is not current (row %2 is)")
+                .arg(row)
+                .arg(grid_.Selected());
+        }
+        return CheckUnchanged({.memo_same = false});
     }
     return CheckUnchanged({.memo_same = false, .selection_same = true});
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QtGlobal>
+
+QT_BEGIN_NAMESPACE
+class QWidget;
+QT_END_NAMESPACE
+
+namespace korveline::app {
+
+/// Makes the undo and redo keys (Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y) in `editor`, a QLineEdit or
+/// a QPlainTextEdit, undo the editor's own typing while it has some to undo (or redo), and
+/// otherwise go on to the window's Edit > Undo (or Redo), as in a spreadsheet: the editor
+/// keeps every other key to itself. Lives as long as the editor.
+void OwnUndoFirst(QWidget* editor);
+
+}  // namespace korveline::app
