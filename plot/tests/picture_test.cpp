@@ -26,6 +26,7 @@
 #include "plot/drawing.h"
 #include "plot/file_format.h"
 #include "plot/module_api.h"
+#include "plot/module_loader.h"
 #include "plot/testing/profile_reference.h"
 #include "plot/ticks.h"
 #include "table/memory_table.h"
@@ -330,6 +331,9 @@ TEST(DrawPicturePixels, PaintsTheWholeBufferAtAnySize) {
     EXPECT_THROW(
         DrawPicturePixels(picture, reinterpret_cast<unsigned char*>(small.data()), 2, 2, 6),
         std::runtime_error);
+    // This test draws no more: Cairo's and fontconfig's caches go back, as LeakSanitizer
+    // wants.
+    LoadDrawingModule().release();
 }
 
 // The module is never handed an axis it cannot draw: not finite, or no wider than zero.
