@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,10 +21,12 @@
 #include "numtext/testing/example_settings.h"
 #include "numtext/testing/header_examples.h"
 #include "numtext/utf.h"
+#include "plot/c_view.h"
 #include "plot/description.h"
 #include "plot/drawing.h"
 #include "plot/file_format.h"
 #include "plot/module_api.h"
+#include "plot/module_loader.h"
 #include "plot/testing/profile_reference.h"
 #include "plot/ticks.h"
 #include "table/memory_table.h"
@@ -328,6 +331,48 @@ TEST(DrawPicturePixels, PaintsTheWholeBufferAtAnySize) {
     EXPECT_THROW(
         DrawPicturePixels(picture, reinterpret_cast<unsigned char*>(small.data()), 2, 2, 6),
         std::runtime_error);
+    // This test draws no more: Cairo's and fontconfig's caches go back, as LeakSanitizer
+    // wants.
+    LoadDrawingModule().release();
+}
+
+// The module is never handed an axis it cannot draw: not finite, or no wider than zero.
+TEST(PlotView, RefusesAnAxisThatCannotBeDrawn) {
+    const PlotPicture whole = PictureOf(kTwoRates);
+    EXPECT_NO_THROW(PlotView(whole, kKorvelinePlotSvg));
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+
+    struct Case {
+        const char* name;
+        double rate_low;
+        double rate_high;
+        double value_low;
+        double value_high;
+    };
+
+    const Case cases[] = {
+        {"a rate range of zero width", 30, 30, -1, 1},
+        {"a rate end not a number", nan, 30, -1, 1},
+        {"rate ends the wrong way round", 30, 0, -1, 1},
+        {"a value range of zero width", 0, 30, 1, 1},
+        {"an infinite value end", 0, 30, -1, inf},
+        {"a value end not a number", 0, 30, nan, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotPicture broken = whole;
+        broken.rate_low = c.rate_low;
+        broken.rate_high = c.rate_high;
+        broken.value_low = c.value_low;
+        broken.value_high = c.value_high;
+        try {
+            PlotView view(broken, kKorvelinePlotPng);
+            ADD_FAILURE() << "no refusal";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), "Cannot draw the picture: its axes cannot be shown");
+        }
+    }
 }
 
 }  // namespace
