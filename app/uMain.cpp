@@ -31,6 +31,7 @@
 #include "app/memo_clear.h"
 #include "app/message_box.h"
 #include "app/own_undo_first.h"
+#include "app/profile_window.h"
 #include "app/qt_text.h"
 #include "app/rate_dialog.h"
 #include "app/string_column.h"
@@ -258,6 +259,9 @@ void TForm1::MakeCalculateItems() {
     ConnectAction(menPVAt, &TForm1::menPVAtClick);
     ConnectAction(menAllRates, &TForm1::menAllRatesClick);
     ConnectAction(menMIRR, &TForm1::menMIRRClick);
+    menCalc->addSeparator();
+    menProfile = menCalc->addAction(QStringLiteral("Profile"));
+    ConnectAction(menProfile, &TForm1::menProfileClick);
     const std::u16string example = u"for example " + numtext::GeneralText(7.25L, settings_);
     RateDialog1 = new RateDialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
                                  example, this);
@@ -358,6 +362,17 @@ void TForm1::menMIRRClick(QObject* /*sender*/) {
         GridCells(*StringGrid1), MirrDialog1->Texts()[0], MirrDialog1->Texts()[1], FormatSettings(),
         [this](std::u16string_view text) { ShowCalculationMessage(text); },
         [this](std::u16string_view line) { AddLine(line); });
+}
+
+void TForm1::menProfileClick(QObject* /*sender*/) {
+    if (Profile1 == nullptr) {
+        Profile1 = new ProfileWindow(*StringGrid1, FormatSettings(), this);
+        // Beside the main window, where the screen has room for it.
+        Profile1->move(frameGeometry().topRight() + QPoint(8, 0));
+    }
+    Profile1->show();
+    Profile1->raise();
+    Profile1->activateWindow();
 }
 
 void TForm1::menuClearTableClick(QObject* /*sender*/) {

@@ -21,6 +21,7 @@ namespace korveline::app {
 class Edit;
 class FileDialog;
 class Memo;
+class ProfileWindow;
 class RateDialog;
 class StringColumn;
 class StringGrid;
@@ -62,6 +63,8 @@ public:
     QAction* menPVAt = nullptr;         ///< "Present Value at Rate…"
     QAction* menAllRates = nullptr;     ///< "Every Rate of Return"
     QAction* menMIRR = nullptr;         ///< "Modified Rate of Return…"
+    QAction* menProfile = nullptr;      ///< "Profile"
+    ProfileWindow* Profile1 = nullptr;  ///< the picture beside the table, made when first asked
     RateDialog* RateDialog1 = nullptr;  ///< asks Present Value at Rate's rate
     RateDialog* MirrDialog1 = nullptr;  ///< asks the finance and the reinvestment rate
     QMenu* menClear = nullptr;          ///< "Clear", access key L
@@ -111,6 +114,10 @@ public:
     /// Calculate > Modified Rate of Return…: asks for the finance and the reinvestment
     /// rate; one line, the modified rate of return.
     void menMIRRClick(QObject* sender);
+
+    /// Calculate > Profile: shows the window of the present value against the rate beside
+    /// the main window (not modal), which follows the table from then on.
+    void menProfileClick(QObject* sender);
 
     /// Clear > Clear Table: row r gets the time "r" and an empty amount.
     void menuClearTableClick(QObject* sender);

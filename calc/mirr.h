@@ -47,7 +47,7 @@ ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance, dou
 /// (GrowthFactorOfRate), or the reason's message and no line. A fault throws before the
 /// line.
 ///   rows -120000, 39000, 30000, 21000, 37000, 46000 at times 0 to 5, "10", "12"
-///     -> "Modified rate of return is 12.61 %"
+///     gives "Modified rate of return is 12.61 %"
 void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view finance_text,
                           std::u16string_view reinvest_text, const numtext::TFormatSettings& fs,
                           const table::ShowMessageFn& show_message, const AddLineFn& add_line);

@@ -15,8 +15,8 @@ namespace korveline::calc {
 /// as its general real text (numtext::GeneralText) in place of the "%.0f". A rate that is not
 /// a number: "rate <text> is no good." and no line; a bad cell: its message (as
 /// PresentValue shows it) and no line; a fault throws before the line.
-///   rows (0, -100), (1, 110), "7.25" -> "at 7.25 % PV is $2.56"
-///   rows (0, -100), (1, 110), "10"   -> "at 10 % PV is $0.00"  (the table's line)
+///   rows (0, -100), (1, 110), "7.25" gives "at 7.25 % PV is $2.56"
+///   rows (0, -100), (1, 110), "10"   gives "at 10 % PV is $0.00"  (the table's line)
 void PresentValueAtRate(const table::CellTable& table, std::u16string_view rate_text,
                         const numtext::TFormatSettings& fs,
                         const table::ShowMessageFn& show_message, const AddLineFn& add_line);

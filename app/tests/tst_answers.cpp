@@ -7,13 +7,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include "app/file_dialog.h"
 #include "app/memo.h"
 #include "app/message_box.h"
+#include "app/profile_window.h"
 #include "app/qt_text.h"
 #include "app/rate_dialog.h"
 #include "app/string_grid.h"
@@ -68,6 +73,9 @@ private slots:
     void cancelledDialogWritesNothing();
     void badRateAndBadCellShowTheirMessages();
     void everyRateOfReturnAppendsTheRates();
+    void profileShowsThePictureAndFollowsTheTable();
+    void profileShowsABadCellInItsWindow();
+    void profileSavesThePictureAsPlotDoes();
 
 private:
     QStringList messages_;
@@ -178,6 +186,93 @@ void AnswersTest::everyRateOfReturnAppendsTheRates() {
     QCOMPARE(MemoLines(form),
              QStringList({"The amounts change sign 2 times: several rates of return may exist",
                           "Rate of return is 10.00 %", "Rate of return is 20.00 %"}));
+}
+
+// The picture of -100, 230, -132: two rates; it follows edits, and its size the window's.
+void AnswersTest::profileShowsThePictureAndFollowsTheTable() {
+    TForm1 form(numtext::testing::EnUsSettings());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.StringGrid1->SetCells(1, 0, u"-100");
+    form.StringGrid1->SetCells(1, 1, u"230");
+    form.StringGrid1->SetCells(1, 2, u"-132");
+    form.menProfile->trigger();
+    korveline::app::ProfileWindow* profile = form.Profile1;
+    QVERIFY(profile != nullptr);
+    QVERIFY(QTest::qWaitForWindowExposed(profile));
+    QVERIFY(profile->windowTitle().contains(QStringLiteral("Profile")));
+    QVERIFY(!profile->isModal());
+    QVERIFY(profile->Picture().has_value());
+    QCOMPARE(profile->Picture()->rates.size(), std::size_t{2});
+    QVERIFY(!profile->Image().isNull());
+    const QString description =
+        profile->findChild<QWidget*>(QStringLiteral("canvas"))->accessibleDescription();
+    QVERIFY2(description.contains(QStringLiteral("10.00 % and 20.00 %")), qPrintable(description));
+
+    // Each change redraws once the changes pause; the main window keeps its log.
+    form.StringGrid1->SetCells(1, 2, u"-120");
+    form.StringGrid1->SetCells(1, 2, u"-132.25");
+    form.StringGrid1->SetCells(1, 2, u"5");  // one sign change left
+    QTRY_COMPARE(profile->Picture()->rates.size(), std::size_t{1});
+    QVERIFY(MemoLines(form).isEmpty());
+
+    const QSize before = profile->Image().size();
+    profile->resize(profile->width() + 200, profile->height() + 100);
+    QTRY_COMPARE(profile->Image().width(), before.width() + 200);
+    QCOMPARE(profile->Image().height(), before.height() + 100);
+    QVERIFY(messages_.isEmpty());
+}
+
+void AnswersTest::profileShowsABadCellInItsWindow() {
+    TForm1 form(numtext::testing::EnUsSettings());
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.StringGrid1->SetCells(1, 0, u"-100");
+    form.StringGrid1->SetCells(1, 1, u"110");
+    form.menProfile->trigger();
+    korveline::app::ProfileWindow* profile = form.Profile1;
+    QVERIFY(profile->Picture().has_value());
+    form.StringGrid1->SetCells(1, 3, u"25o0");
+    QTRY_COMPARE(profile->Message(), std::u16string(u"amount 25o0 in row 3 is no good."));
+    QVERIFY(!profile->Picture().has_value());
+    form.StringGrid1->SetCells(1, 3, u"");
+    form.StringGrid1->SetCells(0, 1, u"-100000");  // beyond the range at 30 %
+    QTRY_COMPARE(profile->Message(), std::u16string(u"Floating point overflow."));
+    form.StringGrid1->SetCells(0, 1, u"1");
+    QTRY_VERIFY(profile->Picture().has_value());
+    QVERIFY(profile->Message().empty());
+    QVERIFY(messages_.isEmpty());  // never a message box at every change
+}
+
+void AnswersTest::profileSavesThePictureAsPlotDoes() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TForm1 form(numtext::testing::EnUsSettings());
+    form.StringGrid1->SetCells(1, 0, u"-100");
+    form.StringGrid1->SetCells(1, 1, u"110");
+    form.menProfile->trigger();
+    std::u16string name;
+    const auto hook =
+        korveline::app::FileDialog::SetExecuteHook([&name](korveline::app::FileDialog& dialog) {
+            dialog.SetFileName(name);
+            return true;
+        });
+    for (const char* file : {"p.svg", "p.PNG", "p.pdf"}) {
+        name = korveline::app::FromQString(dir.filePath(QString::fromLatin1(file)));
+        form.Profile1->btSavePicture->click();
+        QFile saved(dir.filePath(QString::fromLatin1(file)));
+        QVERIFY2(saved.open(QIODevice::ReadOnly), file);
+        const QByteArray head = saved.read(8);
+        QVERIFY2(head.contains("svg") || head.contains("<?xml") || head.contains("PNG")
+                     || head.startsWith("%PDF"),
+                 head.constData());
+    }
+    name = korveline::app::FromQString(dir.filePath(QStringLiteral("p.jpg")));
+    form.Profile1->btSavePicture->click();
+    QCOMPARE(messages_.size(), 1);
+    QVERIFY(messages_[0].contains(QStringLiteral(".svg, .png or .pdf")));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("p.jpg"))));
+    korveline::app::FileDialog::SetExecuteHook(hook);
 }
 
 QTEST_MAIN(AnswersTest)

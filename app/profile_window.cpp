@@ -1,0 +1,175 @@
+#include "app/profile_window.h"
+
+#include <exception>
+#include <vector>
+
+#include <QAbstractItemModel>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/application.h"
+#include "app/file_dialog.h"
+#include "app/grid_cells.h"
+#include "app/message_box.h"
+#include "app/qt_text.h"
+#include "app/string_grid.h"
+#include "numtext/display_text.h"
+#include "numtext/utf.h"
+#include "plot/description.h"
+#include "plot/drawing.h"
+#include "plot/module_api.h"
+#include "plot/picture_file.h"
+
+namespace korveline::app {
+
+namespace {
+
+// Room below the picture for the row of buttons, at first.
+constexpr int kButtonRowHeight = 40;
+
+constexpr std::u16string_view kPictureFilter =
+    u"SVG picture|*.svg|PNG picture|*.png|PDF document|*.pdf";
+
+}  // namespace
+
+// The picture area: paints the image the window drew for its size.
+class ProfileWindow::Canvas : public QWidget {
+public:
+    Canvas(const QImage& image, QWidget* parent) : QWidget(parent), image_(image) {
+        setMinimumSize(plot::kPlotMinWidth, plot::kPlotMinHeight);
+        setFocusPolicy(Qt::StrongFocus);  // a screen reader reaches its description
+    }
+
+protected:
+    void paintEvent(QPaintEvent* /*event*/) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.drawImage(QPoint(0, 0), image_);
+    }
+
+private:
+    const QImage& image_;
+};
+
+ProfileWindow::ProfileWindow(StringGrid& grid, const numtext::TFormatSettings& settings,
+                             QWidget* parent)
+    : QWidget(parent, Qt::Window), grid_(grid), settings_(settings) {
+    setWindowTitle(QStringLiteral("Profile — KORVELINE"));
+    resize(plot::kPlotWidth, plot::kPlotHeight + kButtonRowHeight);
+
+    stack_ = new QStackedWidget(this);
+    canvas_ = new Canvas(image_, stack_);
+    canvas_->setObjectName(QStringLiteral("canvas"));
+    canvas_->setAccessibleName(QStringLiteral("Profile"));
+    canvas_->installEventFilter(this);
+    message_view_ = new QPlainTextEdit(stack_);
+    message_view_->setReadOnly(true);
+    message_view_->setFrameShape(QFrame::NoFrame);
+    message_view_->setAccessibleName(QStringLiteral("Why there is no picture"));
+    stack_->addWidget(canvas_);
+    stack_->addWidget(message_view_);
+
+    btSavePicture = new QPushButton(QStringLiteral("Save Picture…"), this);
+    btSavePicture->setAccessibleDescription(
+        QStringLiteral("Writes the picture to an SVG, PNG or PDF file"));
+    SaveDialog = new FileDialog(FileDialog::Kind::kSave, this);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btSavePicture);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(stack_, 1);
+    layout->addLayout(buttons);
+
+    refresh_timer_ = new QTimer(this);
+    refresh_timer_->setSingleShot(true);
+    refresh_timer_->setInterval(kRedrawDelayMs);
+    connect(refresh_timer_, &QTimer::timeout, this, [this] { Refresh(); });
+    // Every change of the table reaches the grid's model, however it was made.
+    QAbstractItemModel* model = grid_.model();
+    connect(model, &QAbstractItemModel::dataChanged, this, [this] { ScheduleRefresh(); });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { ScheduleRefresh(); });
+    connect(btSavePicture, &QPushButton::clicked, this,
+            [this] { RunGuarded([this] { SavePicture(); }); });
+}
+
+ProfileWindow::~ProfileWindow() = default;
+
+void ProfileWindow::ScheduleRefresh() {
+    if (isVisible()) {
+        refresh_timer_->start();  // restarted by each change: one picture when they pause
+    }
+}
+
+void ProfileWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Refresh();  // the table may have changed while the window was closed
+}
+
+bool ProfileWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == canvas_ && event->type() == QEvent::Resize) {
+        Draw();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ProfileWindow::Refresh() {
+    refresh_timer_->stop();
+    picture_.reset();
+    message_.clear();
+    // A bad cell's message and a fault's go into the window, never into a message box.
+    try {
+        picture_ = plot::MakePlotPicture(GridCells(grid_), settings_,
+                                         [this](std::u16string_view text) { message_ = text; });
+    } catch (const std::exception& error) {
+        message_ = numtext::DisplayText(numtext::FromUtf8(error.what()));
+    }
+    Draw();
+}
+
+void ProfileWindow::Draw() {
+    if (picture_) {
+        try {
+            const QSize size = canvas_->size().expandedTo(canvas_->minimumSize());
+            QImage image(size, QImage::Format_ARGB32_Premultiplied);
+            plot::DrawPicturePixels(*picture_, image.bits(), image.width(), image.height(),
+                                    static_cast<int>(image.bytesPerLine()));
+            image_ = std::move(image);
+            canvas_->setAccessibleDescription(
+                ToQString(plot::DescribePicture(*picture_, settings_)));
+        } catch (const std::exception& error) {  // no drawing module
+            picture_.reset();
+            message_ = numtext::FromUtf8(error.what());
+        }
+    }
+    if (picture_) {
+        stack_->setCurrentWidget(canvas_);
+        canvas_->update();
+    } else {
+        image_ = QImage();
+        message_view_->setPlainText(ToQString(message_));
+        stack_->setCurrentWidget(message_view_);
+    }
+}
+
+void ProfileWindow::SavePicture() {
+    SaveDialog->SetFilter(kPictureFilter);
+    if (!SaveDialog->Execute()) {
+        return;
+    }
+    const plot::PictureFile file = plot::CheckPictureFile(SaveDialog->FileName());
+    Refresh();  // the table as it is now, not as it was at the last pause
+    if (!picture_) {
+        ShowMessage(message_);
+        return;
+    }
+    plot::SavePictureFile(file, plot::DrawPictureFile(*picture_, file.format));
+}
+
+}  // namespace korveline::app

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QImage>
+#include <QWidget>
+
+#include "numtext/format_settings.h"
+#include "plot/picture.h"
+
+QT_BEGIN_NAMESPACE
+class QPlainTextEdit;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
+QT_END_NAMESPACE
+
+namespace korveline::app {
+
+class FileDialog;
+class StringGrid;
+
+/// Calculate > Profile: a window of its own, beside the main window and not modal, that
+/// shows the picture korveline-batch's plot draws (the same model, the same drawing
+/// module), sized to the window. It follows the table: every change of a cell, however
+/// made, redraws it once the changes pause (kRedrawDelayMs), so typing never waits for
+/// it. A bad cell or a fault shows its message in place of the picture.
+class ProfileWindow : public QWidget {
+public:
+    /// How long after the last change of the table the picture is made again.
+    static constexpr int kRedrawDelayMs = 120;
+
+    /// A window titled with "Profile" over `grid`, whose cells it reads by `settings`.
+    /// Hidden until shown; `parent` (the main window) owns it.
+    ProfileWindow(StringGrid& grid, const numtext::TFormatSettings& settings, QWidget* parent);
+
+    ~ProfileWindow() override;
+
+    /// Makes the picture again now from the table, and draws it at the window's size.
+    void Refresh();
+
+    /// The picture shown; nothing while a message is shown instead.
+    const std::optional<plot::PlotPicture>& Picture() const { return picture_; }
+
+    /// The message shown in place of the picture; empty while the picture is shown.
+    const std::u16string& Message() const { return message_; }
+
+    /// The pixels shown, as drawn at the picture area's size.
+    const QImage& Image() const { return image_; }
+
+    /// Asks for a file name (SVG, PNG or PDF by its ending) and writes the picture of the
+    /// table as it is now to it, as plot does: the one writer of every saved file.
+    void SavePicture();
+
+    QPushButton* btSavePicture = nullptr;  ///< "Save Picture…"
+    FileDialog* SaveDialog = nullptr;      ///< the name to save the picture to
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Canvas;
+
+    void ScheduleRefresh();
+    void Draw();
+
+    StringGrid& grid_;
+    numtext::TFormatSettings settings_;
+    QStackedWidget* stack_ = nullptr;
+    Canvas* canvas_ = nullptr;
+    QPlainTextEdit* message_view_ = nullptr;
+    QTimer* refresh_timer_ = nullptr;
+    std::optional<plot::PlotPicture> picture_;
+    std::u16string message_;
+    QImage image_;
+};
+
+}  // namespace korveline::app
