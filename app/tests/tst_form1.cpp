@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 
 #include "app/application.h"
@@ -144,6 +146,8 @@ private slots:
     void messageBoxBuild();
     void messageBoxCloses_data();
     void messageBoxCloses();
+    void messageTextIsTheMessage_data();
+    void messageTextIsTheMessage();
     void fileDialogBuild_data();
     void fileDialogBuild();
     void fileDialogNameFilters_data();
@@ -1272,6 +1276,11 @@ void Form1Test::loadedLongLineStaysWholeAndPaintsAsItsStart() {
     QCOMPARE(Cell(1, 0), QString::fromLatin1(amount));
 }
 
+// The object name of the text view that shows a long message in the box.
+QString MessageTextName() {
+    return ToQString(korveline::app::kMessageTextName);
+}
+
 void Form1Test::LookAtNextMessageBox(std::function<void(const QMessageBox&)> look) {
     korveline::app::SetMessageBoxHook({});  // the real box
     modal_expected_ = "QMessageBox";
@@ -1305,26 +1314,35 @@ void Form1Test::longWordBreaksInMessageBox() {
     }
     QVERIFY(expected.contains(path));
 
+    QString box_text;
     QString shown;
-    QRect label_rect;
-    int needed_height = 0;
+    QRect view_rect;
+    int last_line_bottom = -1;  // of the text's last line, in the view's own area
+    int view_height = 0;
+    int scroll_range = -1;
     LookAtNextMessageBox([&](const QMessageBox& box) {
-        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (label != nullptr) {
-            shown = label->text();
-            label_rect = label->geometry();
-            needed_height = label->heightForWidth(label->width());
+        box_text = box.text();
+        const auto* view = box.findChild<QPlainTextEdit*>(MessageTextName());
+        if (view != nullptr && view->isVisible()) {
+            shown = view->toPlainText();
+            view_rect = view->geometry();
+            QTextCursor end(view->document());
+            end.movePosition(QTextCursor::End);
+            last_line_bottom = view->cursorRect(end).bottom();
+            view_height = view->viewport()->height();
+            scroll_range = view->verticalScrollBar()->maximum();
         }
     });
     answers_ = {path};
     form_->menSave->trigger();
     const QRect screen = box_screen_;
-    QCOMPARE(shown.remove(QChar(korveline::app::kBreakOpportunity)), expected);
-    QVERIFY2(label_rect.width() <= screen.width() / 2,
-             qPrintable(QString::number(label_rect.width())));
-    QVERIFY(needed_height > 0);
-    QVERIFY2(needed_height <= label_rect.height(),
-             qPrintable(QStringLiteral("%1 > %2").arg(needed_height).arg(label_rect.height())));
+    QCOMPARE(box_text, expected);
+    QCOMPARE(shown, expected);  // wrapped inside the name, not a character added
+    QVERIFY2(view_rect.width() <= screen.width() / 2,
+             qPrintable(QString::number(view_rect.width())));
+    QCOMPARE(scroll_range, 0);  // every line in view
+    QVERIFY2(last_line_bottom > 0 && last_line_bottom < view_height,
+             qPrintable(QStringLiteral("%1 >= %2").arg(last_line_bottom).arg(view_height)));
     QVERIFY(screen.contains(box_frame_));
 }
 
@@ -1337,11 +1355,9 @@ void Form1Test::tallMessageStaysOnScreen() {
     QRect ok_button;
     int scroll_range = 0;
     LookAtNextMessageBox([&](const QMessageBox& box) {
-        if (const auto* scroll = box.findChild<QScrollArea*>()) {
-            scroll_range = scroll->verticalScrollBar()->maximum();
-            if (const auto* label = qobject_cast<const QLabel*>(scroll->widget())) {
-                shown = label->isVisible() ? label->text() : QString();
-            }
+        if (const auto* view = box.findChild<QPlainTextEdit*>(MessageTextName())) {
+            scroll_range = view->verticalScrollBar()->maximum();
+            shown = view->isVisible() ? view->toPlainText() : QString();
         }
         if (const QAbstractButton* ok = box.buttons().value(0)) {
             ok_button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
@@ -1350,7 +1366,7 @@ void Form1Test::tallMessageStaysOnScreen() {
     form_->menPV->trigger();
     const QRect& screen = box_screen_;
     const QRect& frame = box_frame_;
-    QVERIFY(shown.remove(QChar(korveline::app::kBreakOpportunity)).contains(cell));
+    QVERIFY(shown.remove(QLatin1Char('\n')).contains(cell));  // the view's paragraphs aside
     QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                     .arg(frame.x())
                                                     .arg(frame.y())
@@ -1613,6 +1629,82 @@ void Form1Test::messageBoxCloses() {
     korveline::app::ShowMessage(u"Floating point overflow.");
     QCOMPARE(seen, QStringLiteral("Floating point overflow."));
     QVERIFY(closed);
+}
+
+void Form1Test::messageTextIsTheMessage_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("in_label");  // shown in the box's own label, as short texts are
+    const QString word = QString(300, QLatin1Char('n'));
+    const QString blankless = QString(QStringLiteral("7")).repeated(3 * 8192 + 5);
+    QString words;
+    for (int i = 0; words.size() < 3 * 8192; ++i) {
+        words += QStringLiteral("word%1 ").arg(i);
+    }
+    QTest::newRow("short") << "Floating point overflow." << true;
+    QTest::newRow("two lines") << "amount 25o0 in row 5 is no good.\nSecond line" << true;
+    QTest::newRow("file name wider than a line")
+        << QStringLiteral("Invalid file name - /tmp/") + word + QStringLiteral(".tsv") << false;
+    QTest::newRow("no-break space, CR LF, CR, U+2028, U+2029, tab, NUL")
+        << QStringLiteral("1\u00A0234,50 a\r\nb\rc\u2028d\u2029e\tf") + QChar(0) + "g" << false;
+    QTest::newRow("surrogate pairs and a combining mark in a long word")
+        << QString(QStringLiteral("\U0001F600e\u0301")).repeated(4000) << false;
+    QTest::newRow("blank-less, three paragraphs and more") << blankless << false;
+    QTest::newRow("words, three paragraphs and more") << words << false;
+    QTest::newRow("LF where a paragraph would end")
+        << QString(8191, QLatin1Char('x')) + QStringLiteral("\n\r\n") + blankless << false;
+}
+
+// The box holds the message exactly: its text, what a screen reader reads of it, and
+// what Ctrl+C copies of its text, all of it or a part.
+void Form1Test::messageTextIsTheMessage() {
+    QFETCH(QString, text);
+    QFETCH(bool, in_label);
+    const std::unique_ptr<QMessageBox> box =
+        korveline::app::MakeMessageBox(FromQString(text), form_.get());
+    modal_expected_ = "QMessageBox";
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QCOMPARE(box->text(), text);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(box.get());
+    QVERIFY(reader != nullptr);
+    QCOMPARE(reader->text(QAccessible::Value), text);
+
+    QClipboard* clipboard = QApplication::clipboard();
+    auto* view = box->findChild<QPlainTextEdit*>(MessageTextName());
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->isVisible(), in_label);
+    QCOMPARE(view != nullptr, !in_label);
+    if (in_label) {
+        QCOMPARE(label->text(), text);
+        if (label->textInteractionFlags() & Qt::TextSelectableByMouse) {
+            const_cast<QLabel*>(label)->setSelection(0, static_cast<int>(text.size()));
+            clipboard->clear();
+            QTest::keyClick(const_cast<QLabel*>(label), Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(clipboard->text(), text);
+        }
+        box->close();
+        return;
+    }
+    QVERIFY(view->isVisible());
+    QVERIFY(view->isReadOnly());
+    view->setFocus();
+    view->selectAll();
+    clipboard->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), text);
+    // From the second character to the one before the last, by the keyboard.
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype second = graphemes.toNextBoundary();
+    graphemes.toEnd();
+    const qsizetype last = graphemes.toPreviousBoundary();
+    QCOMPARE(clipboard->text(), text.mid(second, last - second));
+    box->close();
 }
 
 void Form1Test::fileDialogBuild_data() {
