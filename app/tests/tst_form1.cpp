@@ -46,6 +46,8 @@
 #include "app/qt_text.h"
 #include "app/uMain.h"
 #include "numtext/display_text.h"
+#include "numtext/testing/example_header.h"
+#include "numtext/testing/example_literal.h"
 #include "numtext/testing/example_settings.h"
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
@@ -152,6 +154,7 @@ private slots:
     void fileDialogBuild();
     void fileDialogNameFilters_data();
     void fileDialogNameFilters();
+    void appHeaderExamples();
     void fileDialogExecute_data();
     void fileDialogExecute();
     void applicationRunsUntilClosed();
@@ -1730,14 +1733,69 @@ void Form1Test::fileDialogBuild() {
     QCOMPARE(qt->parentWidget(), form_.get());
 }
 
+// The text of a literal in an example line, as a QString.
+QString ExampleText(std::string_view literal) {
+    const std::optional<std::u16string> units = numtext::testing::Literal16(literal);
+    return units ? ToQString(*units)
+                 : QStringLiteral("(not a literal: %1)")
+                       .arg(QString::fromUtf8(literal.data(),
+                                              static_cast<qsizetype>(literal.size())));
+}
+
+// The examples that `header` gives of `name`, read as every test reads header examples;
+// a failure when the header cannot be read, has none, or has a line that looks like an
+// example but is none.
+std::vector<numtext::testing::HeaderExample> HeaderExamplesOf(std::string_view header,
+                                                              std::string_view name) {
+    const numtext::testing::HeaderExampleLines lines = numtext::testing::ReadExampleLines(header);
+    std::vector<numtext::testing::HeaderExample> examples;
+    for (const numtext::testing::HeaderExample& example : lines.examples) {
+        if (example.name == name) {
+            examples.push_back(example);
+        }
+    }
+    [&] {
+        QVERIFY2(lines.read, header.data());
+        QVERIFY2(lines.unreadable.empty(),
+                 lines.unreadable.empty() ? "" : lines.unreadable.front().c_str());
+        QVERIFY2(!examples.empty(), name.data());
+    }();
+    return examples;
+}
+
 void Form1Test::fileDialogNameFilters_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("one entry") << "tab separated values|*.tsv"
-                               << QStringList{"tab separated values (*.tsv)"};
-    QTest::newRow("two entries, two patterns")
-        << "a|*.x;*.y|b|*" << QStringList{"a (*.x *.y)", "b (*)"};
+    for (const auto& example : HeaderExamplesOf("app/controls.h", "QtNameFilters")) {
+        QStringList expected;
+        const std::string_view list = example.result;
+        QVERIFY(list.size() >= 2 && list.front() == '{' && list.back() == '}');
+        for (const std::string& part :
+             numtext::testing::SplitList(list.substr(1, list.size() - 2))) {
+            expected.append(ExampleText(part));
+        }
+        QTest::newRow(example.text.c_str()) << ExampleText(example.args.at(0)) << expected;
+    }
     QTest::newRow("empty") << "" << QStringList{};
+}
+
+// The examples of the window's own headers hold.
+void Form1Test::appHeaderExamples() {
+    for (const auto& example : HeaderExamplesOf("app/qt_text.h", "ToQString")) {
+        const std::optional<std::u16string> units = numtext::testing::Literal16(example.args.at(0));
+        QVERIFY2(units.has_value(), example.text.c_str());
+        QCOMPARE(korveline::app::ToQString(*units), ExampleText(example.result));
+    }
+    constexpr std::string_view kError = "std::runtime_error(";
+    for (const auto& example : HeaderExamplesOf("app/application.h", "ShowException")) {
+        std::string_view argument = example.args.at(0);
+        QVERIFY2(argument.starts_with(kError) && argument.ends_with(')'), example.text.c_str());
+        argument = argument.substr(kError.size(), argument.size() - kError.size() - 1);
+        const std::optional<std::string> what = numtext::testing::LiteralBytes(argument);
+        QVERIFY2(what.has_value(), example.text.c_str());
+        Application::ShowException(std::runtime_error(*what));
+        QCOMPARE(TakeMessages(), QStringList{ExampleText(example.result)});
+    }
 }
 
 void Form1Test::fileDialogNameFilters() {
