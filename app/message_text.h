@@ -13,11 +13,13 @@ namespace korveline::app {
 /// message exactly. Read-only and selectable by mouse and keyboard; no frame, the colours
 /// of the window around it, so that it reads like a label.
 ///
-/// It stays quick for a text of millions of characters, with or without blanks: the text
-/// is held in paragraphs of at most kMessagePieceUnits units, which the view lays out only
-/// when they come into sight. A paragraph ends where the text breaks its line (LF, CR,
-/// CR LF, U+2029) and, in a longer stretch, at the last blank before the limit or, without
-/// one, between two characters; only there may a line end earlier than wrapping would end it.
+/// It stays quick for a text of millions of characters, of any kind: the text is held in
+/// paragraphs of at most kMessagePieceUnits units and a few dozen lines, which the view
+/// lays out only when they come into sight. A paragraph ends at a line break of the text
+/// where it can (LF, CR, CR LF, U+2028, U+2029), else at the last blank before its limit
+/// or, without one, between two characters; only there may a line end earlier than
+/// wrapping would end it. A long run of combining marks (or of other characters shaped
+/// with the ones before them) is parted into short paragraphs too.
 class MessageText final : public QPlainTextEdit {
 public:
     explicit MessageText(const QString& text, QWidget* parent = nullptr);

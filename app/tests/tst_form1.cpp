@@ -1655,6 +1655,10 @@ void Form1Test::messageTextIsTheMessage_data() {
     QTest::newRow("words, three paragraphs and more") << words << false;
     QTest::newRow("LF where a paragraph would end")
         << QString(8191, QLatin1Char('x')) + QStringLiteral("\n\r\n") + blankless << false;
+    QTest::newRow("many lines, CR LF and LF")
+        << QStringLiteral("a\r\n").repeated(300) + QStringLiteral("b\n").repeated(300) << false;
+    QTest::newRow("a letter with a thousand marks, then a long word")
+        << QStringLiteral("x e") + QString(1000, QChar(0x0301)) + blankless << false;
 }
 
 // The box holds the message exactly: its text, what a screen reader reads of it, and
@@ -1691,6 +1695,12 @@ void Form1Test::messageTextIsTheMessage() {
     }
     QVERIFY(view->isVisible());
     QVERIFY(view->isReadOnly());
+    // The view's paragraphs never part the two halves of a character.
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        const QString paragraph = block.text();
+        QVERIFY(paragraph.isEmpty()
+                || (!paragraph.front().isLowSurrogate() && !paragraph.back().isHighSurrogate()));
+    }
     view->setFocus();
     view->selectAll();
     clipboard->clear();
