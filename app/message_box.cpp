@@ -29,6 +29,9 @@ constexpr int kMaxTextHeightPercent = 60;
 // at once, would keep the box from showing for seconds or, for a text without blanks,
 // minutes.
 constexpr qsizetype kMaxLabelUnits = 2000;
+// A text of more units than this is taller than the box's limit in any font that can be
+// read (it would take a line of 500 characters), so it scrolls without being measured.
+constexpr qsizetype kSurelyTallUnits = 16384;
 
 // Qt centres a box over its parent window; this one goes to the middle of the screen the
 // box is on. The move happens in the show event, before the window is mapped, so the box
@@ -91,7 +94,9 @@ void ShowInTextView(QMessageBox& box, int width, int max_height) {
     auto* view = new MessageText(box.text(), &box);
     view->setObjectName(QString::fromUtf16(kMessageTextName.data(),
                                            static_cast<qsizetype>(kMessageTextName.size())));
-    const int height = view->HeightForWidth(width, max_height);
+    const int height = box.text().size() > kSurelyTallUnits
+                           ? max_height + 1
+                           : view->HeightForWidth(width, max_height);
     if (height > max_height) {
         view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         view->setFixedSize(width + view->verticalScrollBar()->sizeHint().width(), max_height);
