@@ -11,6 +11,8 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
+#include "app/message_text_accessible.h"
+
 namespace korveline::app {
 namespace {
 
@@ -153,6 +155,7 @@ Cut CutAfter(const QString& text, qsizetype start) {
 
 MessageText::MessageText(const QString& text, QWidget* parent)
     : QPlainTextEdit(parent), text_(text) {
+    InstallMessageTextAccessibility();
     setReadOnly(true);
     setUndoRedoEnabled(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -222,6 +225,15 @@ QMimeData* MessageText::createMimeDataFromSelection() const {
     auto* mime = new QMimeData;
     mime->setText(SelectedText());
     return mime;
+}
+
+int MessageText::DocumentPosition(qsizetype index) const {
+    index = std::clamp<qsizetype>(index, 0, text_.size());
+    const auto paragraph = std::upper_bound(starts_.begin(), starts_.end(), index) - 1;
+    const QTextBlock block =
+        document()->findBlockByNumber(static_cast<int>(paragraph - starts_.begin()));
+    const qsizetype offset = std::min<qsizetype>(index - *paragraph, block.length() - 1);
+    return block.position() + static_cast<int>(offset);
 }
 
 qsizetype MessageText::TextIndex(int position) const {

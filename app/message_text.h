@@ -30,6 +30,12 @@ public:
     /// The part of the message that is selected, exactly.
     QString SelectedText() const;
 
+    /// The message's index of the unit at the document's position `position`, and back.
+    /// A line break of the message that ends a paragraph of the document (and is not
+    /// shown) is at the end of that paragraph.
+    qsizetype TextIndex(int position) const;
+    int DocumentPosition(qsizetype index) const;
+
     /// The height of the message wrapped at `width` pixels, as this view lays it out, or
     /// a value over `limit` as soon as it is known to be taller than `limit`.
     int HeightForWidth(int width, int limit) const;
@@ -38,9 +44,6 @@ protected:
     QMimeData* createMimeDataFromSelection() const override;
 
 private:
-    // The message's unit at the document's position `position`.
-    qsizetype TextIndex(int position) const;
-
     QString text_;
     // The message's index of each paragraph's first unit, in order.
     std::vector<qsizetype> starts_;

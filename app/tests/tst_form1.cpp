@@ -1684,6 +1684,9 @@ void Form1Test::messageTextIsTheMessage() {
     QCOMPARE(view != nullptr, !in_label);
     if (in_label) {
         QCOMPARE(label->text(), text);
+        QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))
+                     ->text(QAccessible::Name),
+                 text);
         if (label->textInteractionFlags() & Qt::TextSelectableByMouse) {
             const_cast<QLabel*>(label)->setSelection(0, static_cast<int>(text.size()));
             clipboard->clear();
@@ -1701,8 +1704,22 @@ void Form1Test::messageTextIsTheMessage() {
         QVERIFY(paragraph.isEmpty()
                 || (!paragraph.front().isLowSurrogate() && !paragraph.back().isHighSurrogate()));
     }
+    // A screen reader reads the view's text as the message, character for character.
+    QAccessibleInterface* view_reader = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(view_reader != nullptr);
+    QAccessibleTextInterface* characters = view_reader->textInterface();
+    QVERIFY(characters != nullptr);
+    QCOMPARE(view_reader->text(QAccessible::Value), text);
+    QCOMPARE(characters->characterCount(), text.size());
+    QCOMPARE(characters->text(0, characters->characterCount()), text);
+    int selected_from = -1;
+    int selected_to = -1;
+
     view->setFocus();
     view->selectAll();
+    characters->selection(0, &selected_from, &selected_to);
+    QCOMPARE(selected_from, 0);
+    QCOMPARE(selected_to, text.size());
     clipboard->clear();
     QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), text);
@@ -1716,6 +1733,16 @@ void Form1Test::messageTextIsTheMessage() {
     const qsizetype second = graphemes.toNextBoundary();
     graphemes.toEnd();
     const qsizetype last = graphemes.toPreviousBoundary();
+    QCOMPARE(clipboard->text(), text.mid(second, last - second));
+    characters->selection(0, &selected_from, &selected_to);
+    QCOMPARE(selected_from, second);
+    QCOMPARE(selected_to, last);
+    // A selection the screen reader makes is the same part of the message.
+    characters->removeSelection(0);
+    QCOMPARE(characters->selectionCount(), 0);
+    characters->setSelection(0, static_cast<int>(second), static_cast<int>(last));
+    clipboard->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(clipboard->text(), text.mid(second, last - second));
     box->close();
 }
