@@ -51,10 +51,10 @@ protected:
     }
 };
 
-// True when the box's own label shows `text` as it is today's message boxes show it:
-// a short text whose every word fits a line of `width` pixels and whose lines fit
-// `max_height`, made only of characters that the label gives back unchanged when
-// copied (no control character but LF and tab, no U+00A0, U+2028 or U+2029).
+// True when the box's own label can show `text`: a short text whose every word fits a
+// line of `width` pixels and whose lines fit `max_height`, made only of characters that
+// the label gives back unchanged when copied (no control character but LF and tab, no
+// U+00A0, U+2028 or U+2029).
 bool FitsLabel(const QString& text, const QFontMetrics& metrics, int width, int max_height) {
     if (text.size() > kMaxLabelUnits) {
         return false;
