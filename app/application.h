@@ -64,9 +64,9 @@ public:
 
     /// Shows the error's message in the message box, with a full stop appended when the
     /// message is not empty and its last character is above "." (`what()` is UTF-8):
-    ///   "Floating point overflow" -> "Floating point overflow."
-    ///   "File access denied"      -> "File access denied."
-    ///   "No good!"                -> "No good!"
+    ///   ShowException(std::runtime_error("Floating point overflow")) -> "Floating point overflow."
+    ///   ShowException(std::runtime_error("File access denied"))      -> "File access denied."
+    ///   ShowException(std::runtime_error("No good!"))                -> "No good!"
     static void ShowException(const std::exception& error);
 
 private:

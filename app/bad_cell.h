@@ -17,7 +17,7 @@ struct CellPlace {
 /// complete row (both cells filled) with a cell that is not a number (CleanCell, then the
 /// real parse), the time if it is not, otherwise the amount. Nothing when every complete
 /// row is numbers.
-///   rows ("0", "-100"), ("1", "25o0") -> the amount of row 1
+///   rows ("0", "-100"), ("1", "25o0") gives the amount of row 1
 std::optional<CellPlace> FirstBadCell(const table::CellTable& table,
                                       const numtext::TFormatSettings& fs);
 

@@ -26,7 +26,7 @@ void AcceptFileDrops(QWidget* window, std::initializer_list<QWidget*> also, Open
 /// The name of the one local file `data` carries, its bytes kept by the file-name rule
 /// (table/file_name.h), so a name that is not UTF-8 comes through; nothing when `data`
 /// carries no file, several, or one that is not local.
-///   a drag of file:///tmp/flows%20a.tsv -> u"/tmp/flows a.tsv"
+///   a drag of file:///tmp/flows%20a.tsv gives u"/tmp/flows a.tsv"
 std::optional<std::u16string> DroppedFileName(const QMimeData& data);
 
 }  // namespace korveline::app

@@ -29,15 +29,18 @@ MessageBoxFn SetMessageBoxHook(MessageBoxFn hook);
 
 /// The box ShowMessage shows, not yet shown: `text` as plain text, wrapped at word
 /// boundaries into lines no wider than half the screen, a word wider than a line broken
-/// where the line ends (kBreakOpportunity is put between its characters, so the box's
-/// text() is `text` with those added), so the whole text is always in view; a text taller
-/// than most of the screen scrolls inside the box, which stays on the screen; a title that
-/// reads as empty; no icon; one button "OK" that is both the default and the escape
-/// button. When shown it is centred on the screen. `parent` may be null.
+/// where the line ends, so the whole text is always in view; a text taller than most of
+/// the screen scrolls inside the box, which stays on the screen; a title that reads as
+/// empty; no icon; one button "OK" that is both the default and the escape button. When
+/// shown it is centred on the screen. `parent` may be null.
+/// The box's text() is `text`, unchanged. A short text whose words all fit a line is in
+/// the box's own label; any other is in a MessageText (message_text.h) named
+/// kMessageTextName, which wraps inside words without adding to the text and shows within
+/// a moment for any length.
 std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view text, QWidget* parent);
 
-/// Zero width space: where a word too wide for a line of the box may break.
-inline constexpr char16_t kBreakOpportunity = u'\u200B';
+/// The object name of the MessageText that shows a long text in the box.
+inline constexpr std::u16string_view kMessageTextName = u"korveline_msgbox_text";
 
 /// The title the box carries. It is one blank rather than the empty text because the
 /// window system bridge would show the program's name in place of an empty title.

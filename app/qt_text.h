@@ -9,7 +9,7 @@
 namespace korveline::app {
 
 /// The QString holding exactly the UTF-16 units of `text`, NUL characters included.
-///   ToQString(u"a\0b"sv) -> a QString of size 3
+///   ToQString(u"a\0b"sv) -> u"a\0b"  (all 3 units, the NUL too)
 inline QString ToQString(std::u16string_view text) {
     return QStringView(text.data(), static_cast<qsizetype>(text.size())).toString();
 }

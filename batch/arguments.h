@@ -32,11 +32,11 @@ struct Request {
 /// with a usage error: no command, an unknown command, a missing argument, a ROW that is
 /// not 0 to 99 in decimal digits, a column other than "time" or "amount", a TEXT whose
 /// backslash starts no escape (see UnescapeText).
-///   {"pv", "rr"}                 -> kRun, two commands
-///   {"cell", "0", "time", "5"}   -> kRun, kCell row 0 column 0 text "5"
-///   {"select", "100"}            -> kUsageError
-///   {"pv", "--version", "bogus"} -> kVersion
-///   {}                           -> kUsageError
+///   {"pv", "rr"}                 gives kRun, two commands
+///   {"cell", "0", "time", "5"}   gives kRun, kCell row 0 column 0 text "5"
+///   {"select", "100"}            gives kUsageError
+///   {"pv", "--version", "bogus"} gives kVersion
+///   {}                           gives kUsageError
 Request ParseArguments(std::span<const std::string_view> args);
 
 }  // namespace korveline::batch

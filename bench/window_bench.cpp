@@ -23,6 +23,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -33,6 +34,7 @@
 #include "app/file_dialog.h"
 #include "app/grid_cells.h"
 #include "app/memo.h"
+#include "app/message_box.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "app/uMain.h"
@@ -212,6 +214,31 @@ BENCHMARK(BM_BareWindowStart)->Apply(MedianOfRepetitions);
 BENCHMARK(BM_Form1Start)->Apply(MedianOfRepetitions);
 BENCHMARK(BM_RepaintSmallCells)->Apply(MedianOfRepetitions);
 BENCHMARK(BM_RepaintHugeCells)->Apply(MedianOfRepetitions);
+
+// --- The message box showing a long text ----------------------------------------------------
+// A bad cell's message quotes the whole cell. Each iteration makes the box ShowMessage
+// shows for a text of range(0) characters without a blank, shows it and runs the event
+// loop until its text has been painted; then closes it, untimed (aim < 100 ms).
+void BM_MessageBoxShow(benchmark::State& state) {
+    const std::u16string text(static_cast<std::size_t>(state.range(0)), u'7');
+    const QString text_name =
+        QString::fromUtf16(korveline::app::kMessageTextName.data(),
+                           static_cast<qsizetype>(korveline::app::kMessageTextName.size()));
+    for (auto _ : state) {
+        std::unique_ptr<QMessageBox> box = korveline::app::MakeMessageBox(text, nullptr);
+        auto* view = box->findChild<QPlainTextEdit*>(text_name);
+        if (view == nullptr || !ShowAndPaint(*box, view->viewport())) {
+            state.SkipWithError("the box's text was never painted");
+            return;
+        }
+        state.PauseTiming();
+        box.reset();
+        Settle();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_MessageBoxShow)->Arg(131'072)->Arg(1'048'576)->Apply(MedianOfRepetitions);
 
 // Prints the ratio of the medians and the difference in heap after the usual table.
 class SummaryReporter final : public benchmark::ConsoleReporter {

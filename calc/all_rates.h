@@ -60,8 +60,8 @@ struct AllRates {
 /// zero without crossing (a double root) is not found, nor two rates within one scan step of each
 /// other. A bad cell: the message pv shows for it and nothing; a fault that pv would report before
 /// reaching the bad cell is thrown as pv throws it (ReadCashFlows).
-///   rows (0, -100), (1, 230), (2, -132) -> growth factors 1.1 and 1.2, 2 sign changes
-///   rows (0, -100), (1, 220), (2, -121) -> none (touches zero at 1.1), 2 sign changes
+///   rows (0, -100), (1, 230), (2, -132) gives growth factors 1.1 and 1.2, 2 sign changes
+///   rows (0, -100), (1, 220), (2, -121) gives none (touches zero at 1.1), 2 sign changes
 std::optional<AllRates> FindAllRates(const table::CellTable& table,
                                      const numtext::TFormatSettings& fs,
                                      const table::ShowMessageFn& show_message);

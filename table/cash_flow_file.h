@@ -11,7 +11,7 @@ namespace korveline::table {
 /// File > Save: writes the complete rows of `table`, one line each: CleanCell(time), tab,
 /// CleanCell(amount), tab, CR LF, in UTF-8 (a lone surrogate as "?"), no byte-order mark.
 /// A table without complete rows gives an empty file.
-///   complete rows 3 ("3", "100") and 7 ("7", "-50.5") -> "3\t100\t\r\n7\t-50.5\t\r\n"
+///   complete rows 3 ("3", "100") and 7 ("7", "-50.5") gives "3\t100\t\r\n7\t-50.5\t\r\n"
 /// The file is written by SaveFile (save_file.h): never is its previous contents lost, nor
 /// anything else it was (owner, group, permission bits, ACL and extended attributes, hard
 /// links): replaced by a synced temporary file renamed over it where that keeps

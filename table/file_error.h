@@ -10,12 +10,12 @@ namespace korveline::table {
 
 /// A failure of Load or Save that ends the command. `what()` is the message the
 /// top-level error display shows (UTF-8):
-///   ENOENT on load, folder exists         -> "The specified file was not found"
+///   ENOENT on load, folder exists         gives "The specified file was not found"
 ///   a name over kMaxNameLength UTF-16 units, a missing folder on the path, ENOTDIR,
-///   ENAMETOOLONG, an empty name, a NUL in the name -> "Invalid file name - <name>"
-///   EMFILE, ENFILE                        -> "Too many open files"
-///   EACCES, EPERM, EROFS, EISDIR, ETXTBSY -> "File access denied"
-///   any other errno                       -> "I/O error <errno>"
+///   ENAMETOOLONG, an empty name, a NUL in the name gives "Invalid file name - <name>"
+///   EMFILE, ENFILE                        gives "Too many open files"
+///   EACCES, EPERM, EROFS, EISDIR, ETXTBSY gives "File access denied"
+///   any other errno                       gives "I/O error <errno>"
 /// The name is shown by DisplayFileName. When Save could not put a file's previous
 /// contents back, the message says where their copy is:
 ///   "I/O error 5; the previous contents are kept in /home/u/.cash.tsv.k3x9a0b1c2d4.tmp"

@@ -29,6 +29,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -38,6 +39,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
@@ -56,6 +58,8 @@
 #include "app/string_grid.h"
 #include "app/uMain.h"
 #include "numtext/display_text.h"
+#include "numtext/testing/example_header.h"
+#include "numtext/testing/example_literal.h"
 #include "numtext/testing/example_settings.h"
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
@@ -156,10 +160,13 @@ private slots:
     void messageBoxBuild();
     void messageBoxCloses_data();
     void messageBoxCloses();
+    void messageTextIsTheMessage_data();
+    void messageTextIsTheMessage();
     void fileDialogBuild_data();
     void fileDialogBuild();
     void fileDialogNameFilters_data();
     void fileDialogNameFilters();
+    void appHeaderExamples();
     void fileDialogExecute_data();
     void fileDialogExecute();
     void applicationRunsUntilClosed();
@@ -436,11 +443,15 @@ void Form1Test::menus_data() {
                                          "&Paste", "&Delete", "", "Select &All"}
                           << QStringList{"<Undo>",  "<Redo>",   "", "<Cut>",      "<Copy>",
                                          "<Paste>", "<Delete>", "", "<SelectAll>"};
-    QTest::newRow("Calculate")
-        << 2 << "&Calculate"
-        << QStringList{"Present Value",          "Rate of Return",       "",
-                       "Present Value at Rate…", "Every Rate of Return", "Modified Rate of Return…"}
-        << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("Calculate") << 2 << "&Calculate" << QStringList{"Present Value",
+                                                                   "Rate of Return",
+                                                                   "",
+                                                                   "Present Value at Rate…",
+                                                                   "Every Rate of Return",
+                                                                   "Modified Rate of Return…",
+                                                                   "",
+                                                                   "Profile"}
+                               << QStringList{"", "", "", "", "", "", "", ""};
     QTest::newRow("Clear") << 3 << "C&lear" << QStringList{"Clear Memo", "Clear Table"}
                            << QStringList{"", ""};
 }
@@ -1381,6 +1392,11 @@ void Form1Test::loadedLongLineStaysWholeAndPaintsAsItsStart() {
     QCOMPARE(Cell(1, 0), QString::fromLatin1(amount));
 }
 
+// The object name of the text view that shows a long message in the box.
+QString MessageTextName() {
+    return ToQString(korveline::app::kMessageTextName);
+}
+
 void Form1Test::LookAtNextMessageBox(std::function<void(const QMessageBox&)> look) {
     korveline::app::SetMessageBoxHook({});  // the real box
     modal_expected_ = "QMessageBox";
@@ -1414,26 +1430,35 @@ void Form1Test::longWordBreaksInMessageBox() {
     }
     QVERIFY(expected.contains(path));
 
+    QString box_text;
     QString shown;
-    QRect label_rect;
-    int needed_height = 0;
+    QRect view_rect;
+    int last_line_bottom = -1;  // of the text's last line, in the view's own area
+    int view_height = 0;
+    int scroll_range = -1;
     LookAtNextMessageBox([&](const QMessageBox& box) {
-        const auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        if (label != nullptr) {
-            shown = label->text();
-            label_rect = label->geometry();
-            needed_height = label->heightForWidth(label->width());
+        box_text = box.text();
+        const auto* view = box.findChild<QPlainTextEdit*>(MessageTextName());
+        if (view != nullptr && view->isVisible()) {
+            shown = view->toPlainText();
+            view_rect = view->geometry();
+            QTextCursor end(view->document());
+            end.movePosition(QTextCursor::End);
+            last_line_bottom = view->cursorRect(end).bottom();
+            view_height = view->viewport()->height();
+            scroll_range = view->verticalScrollBar()->maximum();
         }
     });
     answers_ = {path};
     form_->menSave->trigger();
     const QRect screen = box_screen_;
-    QCOMPARE(shown.remove(QChar(korveline::app::kBreakOpportunity)), expected);
-    QVERIFY2(label_rect.width() <= screen.width() / 2,
-             qPrintable(QString::number(label_rect.width())));
-    QVERIFY(needed_height > 0);
-    QVERIFY2(needed_height <= label_rect.height(),
-             qPrintable(QStringLiteral("%1 > %2").arg(needed_height).arg(label_rect.height())));
+    QCOMPARE(box_text, expected);
+    QCOMPARE(shown, expected);  // wrapped inside the name, not a character added
+    QVERIFY2(view_rect.width() <= screen.width() / 2,
+             qPrintable(QString::number(view_rect.width())));
+    QCOMPARE(scroll_range, 0);  // every line in view
+    QVERIFY2(last_line_bottom > 0 && last_line_bottom < view_height,
+             qPrintable(QStringLiteral("%1 >= %2").arg(last_line_bottom).arg(view_height)));
     QVERIFY(screen.contains(box_frame_));
 }
 
@@ -1446,11 +1471,9 @@ void Form1Test::tallMessageStaysOnScreen() {
     QRect ok_button;
     int scroll_range = 0;
     LookAtNextMessageBox([&](const QMessageBox& box) {
-        if (const auto* scroll = box.findChild<QScrollArea*>()) {
-            scroll_range = scroll->verticalScrollBar()->maximum();
-            if (const auto* label = qobject_cast<const QLabel*>(scroll->widget())) {
-                shown = label->isVisible() ? label->text() : QString();
-            }
+        if (const auto* view = box.findChild<QPlainTextEdit*>(MessageTextName())) {
+            scroll_range = view->verticalScrollBar()->maximum();
+            shown = view->isVisible() ? view->toPlainText() : QString();
         }
         if (const QAbstractButton* ok = box.buttons().value(0)) {
             ok_button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
@@ -1459,7 +1482,7 @@ void Form1Test::tallMessageStaysOnScreen() {
     form_->menPV->trigger();
     const QRect& screen = box_screen_;
     const QRect& frame = box_frame_;
-    QVERIFY(shown.remove(QChar(korveline::app::kBreakOpportunity)).contains(cell));
+    QVERIFY(shown.remove(QLatin1Char('\n')).contains(cell));  // the view's paragraphs aside
     QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3x%4")
                                                     .arg(frame.x())
                                                     .arg(frame.y())
@@ -1724,6 +1747,119 @@ void Form1Test::messageBoxCloses() {
     QVERIFY(closed);
 }
 
+void Form1Test::messageTextIsTheMessage_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("in_label");  // shown in the box's own label, as short texts are
+    const QString word = QString(300, QLatin1Char('n'));
+    const QString blankless = QString(QStringLiteral("7")).repeated(3 * 8192 + 5);
+    QString words;
+    for (int i = 0; words.size() < 3 * 8192; ++i) {
+        words += QStringLiteral("word%1 ").arg(i);
+    }
+    QTest::newRow("short") << "Floating point overflow." << true;
+    QTest::newRow("two lines") << "amount 25o0 in row 5 is no good.\nSecond line" << true;
+    QTest::newRow("file name wider than a line")
+        << QStringLiteral("Invalid file name - /tmp/") + word + QStringLiteral(".tsv") << false;
+    QTest::newRow("no-break space, CR LF, CR, U+2028, U+2029, tab, NUL")
+        << QStringLiteral("1\u00A0234,50 a\r\nb\rc\u2028d\u2029e\tf") + QChar(0) + "g" << false;
+    QTest::newRow("surrogate pairs and a combining mark in a long word")
+        << QString(QStringLiteral("\U0001F600e\u0301")).repeated(4000) << false;
+    QTest::newRow("blank-less, three paragraphs and more") << blankless << false;
+    QTest::newRow("words, three paragraphs and more") << words << false;
+    QTest::newRow("LF where a paragraph would end")
+        << QString(8191, QLatin1Char('x')) + QStringLiteral("\n\r\n") + blankless << false;
+    QTest::newRow("many lines, CR LF and LF")
+        << QStringLiteral("a\r\n").repeated(300) + QStringLiteral("b\n").repeated(300) << false;
+    QTest::newRow("a letter with a thousand marks, then a long word")
+        << QStringLiteral("x e") + QString(1000, QChar(0x0301)) + blankless << false;
+}
+
+// The box holds the message exactly: its text, what a screen reader reads of it, and
+// what Ctrl+C copies of its text, all of it or a part.
+void Form1Test::messageTextIsTheMessage() {
+    QFETCH(QString, text);
+    QFETCH(bool, in_label);
+    const std::unique_ptr<QMessageBox> box =
+        korveline::app::MakeMessageBox(FromQString(text), form_.get());
+    modal_expected_ = "QMessageBox";
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QCOMPARE(box->text(), text);
+    QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(box.get());
+    QVERIFY(reader != nullptr);
+    QCOMPARE(reader->text(QAccessible::Value), text);
+
+    QClipboard* clipboard = QApplication::clipboard();
+    auto* view = box->findChild<QPlainTextEdit*>(MessageTextName());
+    const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    QVERIFY(label != nullptr);
+    QCOMPARE(label->isVisible(), in_label);
+    QCOMPARE(view != nullptr, !in_label);
+    if (in_label) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(QAccessible::queryAccessibleInterface(const_cast<QLabel*>(label))
+                     ->text(QAccessible::Name),
+                 text);
+        if (label->textInteractionFlags() & Qt::TextSelectableByMouse) {
+            const_cast<QLabel*>(label)->setSelection(0, static_cast<int>(text.size()));
+            clipboard->clear();
+            QTest::keyClick(const_cast<QLabel*>(label), Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(clipboard->text(), text);
+        }
+        box->close();
+        return;
+    }
+    QVERIFY(view->isVisible());
+    QVERIFY(view->isReadOnly());
+    // The view's paragraphs never part the two halves of a character.
+    for (QTextBlock block = view->document()->begin(); block.isValid(); block = block.next()) {
+        const QString paragraph = block.text();
+        QVERIFY(paragraph.isEmpty()
+                || (!paragraph.front().isLowSurrogate() && !paragraph.back().isHighSurrogate()));
+    }
+    // A screen reader reads the view's text as the message, character for character.
+    QAccessibleInterface* view_reader = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(view_reader != nullptr);
+    QAccessibleTextInterface* characters = view_reader->textInterface();
+    QVERIFY(characters != nullptr);
+    QCOMPARE(view_reader->text(QAccessible::Value), text);
+    QCOMPARE(characters->characterCount(), text.size());
+    QCOMPARE(characters->text(0, characters->characterCount()), text);
+    int selected_from = -1;
+    int selected_to = -1;
+
+    view->setFocus();
+    view->selectAll();
+    characters->selection(0, &selected_from, &selected_to);
+    QCOMPARE(selected_from, 0);
+    QCOMPARE(selected_to, text.size());
+    clipboard->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), text);
+    // From the second character to the one before the last, by the keyboard.
+    QTest::keyClick(view, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Right);
+    QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    const qsizetype second = graphemes.toNextBoundary();
+    graphemes.toEnd();
+    const qsizetype last = graphemes.toPreviousBoundary();
+    QCOMPARE(clipboard->text(), text.mid(second, last - second));
+    characters->selection(0, &selected_from, &selected_to);
+    QCOMPARE(selected_from, second);
+    QCOMPARE(selected_to, last);
+    // A selection the screen reader makes is the same part of the message.
+    characters->removeSelection(0);
+    QCOMPARE(characters->selectionCount(), 0);
+    characters->setSelection(0, static_cast<int>(second), static_cast<int>(last));
+    clipboard->clear();
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), text.mid(second, last - second));
+    box->close();
+}
+
 void Form1Test::fileDialogBuild_data() {
     QTest::addColumn<bool>("save");
     QTest::newRow("open") << false;
@@ -1747,14 +1883,69 @@ void Form1Test::fileDialogBuild() {
     QCOMPARE(qt->parentWidget(), form_.get());
 }
 
+// The text of a literal in an example line, as a QString.
+QString ExampleText(std::string_view literal) {
+    const std::optional<std::u16string> units = numtext::testing::Literal16(literal);
+    return units ? ToQString(*units)
+                 : QStringLiteral("(not a literal: %1)")
+                       .arg(QString::fromUtf8(literal.data(),
+                                              static_cast<qsizetype>(literal.size())));
+}
+
+// The examples that `header` gives of `name`, read as every test reads header examples;
+// a failure when the header cannot be read, has none, or has a line that looks like an
+// example but is none.
+std::vector<numtext::testing::HeaderExample> HeaderExamplesOf(std::string_view header,
+                                                              std::string_view name) {
+    const numtext::testing::HeaderExampleLines lines = numtext::testing::ReadExampleLines(header);
+    std::vector<numtext::testing::HeaderExample> examples;
+    for (const numtext::testing::HeaderExample& example : lines.examples) {
+        if (example.name == name) {
+            examples.push_back(example);
+        }
+    }
+    [&] {
+        QVERIFY2(lines.read, header.data());
+        QVERIFY2(lines.unreadable.empty(),
+                 lines.unreadable.empty() ? "" : lines.unreadable.front().c_str());
+        QVERIFY2(!examples.empty(), name.data());
+    }();
+    return examples;
+}
+
 void Form1Test::fileDialogNameFilters_data() {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("one entry") << "tab separated values|*.tsv"
-                               << QStringList{"tab separated values (*.tsv)"};
-    QTest::newRow("two entries, two patterns")
-        << "a|*.x;*.y|b|*" << QStringList{"a (*.x *.y)", "b (*)"};
+    for (const auto& example : HeaderExamplesOf("app/file_dialog.h", "QtNameFilters")) {
+        QStringList expected;
+        const std::string_view list = example.result;
+        QVERIFY(list.size() >= 2 && list.front() == '{' && list.back() == '}');
+        for (const std::string& part :
+             numtext::testing::SplitList(list.substr(1, list.size() - 2))) {
+            expected.append(ExampleText(part));
+        }
+        QTest::newRow(example.text.c_str()) << ExampleText(example.args.at(0)) << expected;
+    }
     QTest::newRow("empty") << "" << QStringList{};
+}
+
+// The examples of the window's own headers hold.
+void Form1Test::appHeaderExamples() {
+    for (const auto& example : HeaderExamplesOf("app/qt_text.h", "ToQString")) {
+        const std::optional<std::u16string> units = numtext::testing::Literal16(example.args.at(0));
+        QVERIFY2(units.has_value(), example.text.c_str());
+        QCOMPARE(korveline::app::ToQString(*units), ExampleText(example.result));
+    }
+    constexpr std::string_view kError = "std::runtime_error(";
+    for (const auto& example : HeaderExamplesOf("app/application.h", "ShowException")) {
+        std::string_view argument = example.args.at(0);
+        QVERIFY2(argument.starts_with(kError) && argument.ends_with(')'), example.text.c_str());
+        argument = argument.substr(kError.size(), argument.size() - kError.size() - 1);
+        const std::optional<std::string> what = numtext::testing::LiteralBytes(argument);
+        QVERIFY2(what.has_value(), example.text.c_str());
+        Application::ShowException(std::runtime_error(*what));
+        QCOMPARE(TakeMessages(), QStringList{ExampleText(example.result)});
+    }
 }
 
 void Form1Test::fileDialogNameFilters() {

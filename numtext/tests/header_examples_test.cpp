@@ -1,7 +1,9 @@
 #include "numtext/testing/header_examples.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,7 +11,7 @@
 namespace korveline::numtext::testing {
 namespace {
 
-// The reader of header examples checks its own header's examples.
+// The reader of header examples checks its own headers' examples.
 TEST(HeaderExamples, CommentExamples) {
     const auto literal_check = [](const HeaderExample& e) {
         const std::string argument = Bytes(e.args[0]);
@@ -25,15 +27,17 @@ TEST(HeaderExamples, CommentExamples) {
             EXPECT_EQ(Bytes(argument), Bytes(e.result));
         }
     };
+    CheckHeaderExamples("numtext/testing/example_literal.h",
+                        {{"LiteralBytes", {1, literal_check}}, {"Literal16", {1, literal_check}}});
+    CheckHeaderExamples("numtext/testing/header_examples.h",
+                        {{"Units", {1, literal_check}},
+                         {"Bytes", {1, literal_check}},
+                         {"Value", {1, [](const HeaderExample& e) {
+                                        EXPECT_EQ(Value(Bytes(e.args[0])), Value(e.result));
+                                    }}}});
     CheckHeaderExamples(
-        "numtext/testing/header_examples.h",
-        {{"LiteralBytes", {1, literal_check}},
-         {"Literal16", {1, literal_check}},
-         {"Units", {1, literal_check}},
-         {"Bytes", {1, literal_check}},
-         {"Value",
-          {1, [](const HeaderExample& e) { EXPECT_EQ(Value(Bytes(e.args[0])), Value(e.result)); }}},
-         {"SplitList",
+        "numtext/testing/example_line.h",
+        {{"SplitList",
           {1,
            [](const HeaderExample& e) {
                ASSERT_GE(e.result.size(), 2U);
@@ -45,7 +49,14 @@ TEST(HeaderExamples, CommentExamples) {
                }
                EXPECT_EQ(SplitList(Bytes(e.args[0])), expected);
            }}},
-         {"NumberOf", {1, [](const HeaderExample& e) {
+         {"LooksLikeExample", {1, [](const HeaderExample& e) {
+                                   ASSERT_TRUE(e.result == "true" || e.result == "false");
+                                   EXPECT_EQ(LooksLikeExample(Bytes(e.args[0])),
+                                             e.result == "true");
+                               }}}});
+    CheckHeaderExamples(
+        "numtext/testing/example_number.h",
+        {{"NumberOf", {1, [](const HeaderExample& e) {
                            const std::optional<ExampleNumber> number = NumberOf(Bytes(e.args[0]));
                            if (e.result == "nothing") {
                                EXPECT_FALSE(number.has_value());
@@ -57,6 +68,21 @@ TEST(HeaderExamples, CommentExamples) {
                            EXPECT_EQ(kinds[static_cast<int>(number->kind)], e.fields[0]);
                            EXPECT_EQ(number->value, Value(e.fields[1]));
                        }}}});
+}
+
+// No header of the project writes an example that the reader skips: every line that looks
+// like one (LooksLikeExample) reads as one, whether or not a test checks that header.
+TEST(HeaderExamples, EveryHeaderExampleLineReads) {
+    const std::vector<std::string> headers = ProjectHeaders();
+    EXPECT_TRUE(std::find(headers.begin(), headers.end(), "numtext/testing/example_line.h")
+                != headers.end());
+    for (const std::string& header : headers) {
+        const HeaderExampleLines lines = ReadExampleLines(header);
+        EXPECT_TRUE(lines.read) << header;
+        for (const std::string& line : lines.unreadable) {
+            ADD_FAILURE() << header << ":" << line << ": looks like an example but is none";
+        }
+    }
 }
 
 // Results, notes and arguments of example lines, as a header writes them.
@@ -88,6 +114,19 @@ TEST(HeaderExamples, SplitsLinesIntoNameArgumentsResultAndNote) {
         EXPECT_EQ(example->args, c.args);
         EXPECT_EQ(example->result, c.result);
         EXPECT_EQ(example->note, c.note);
+    }
+}
+
+// A literal's `u` or `u8` prefix with nothing after it ends the text: the reader stops
+// there instead of looking past it. Each text sits in a buffer of exactly its size, so a
+// read past its end is caught under AddressSanitizer.
+TEST(HeaderExamples, PrefixAtTheEndIsNoLiteral) {
+    for (const std::string_view text : {"u", "u8", R"("a" u)", R"("a" u8)", R"(u8"a"s u)"}) {
+        SCOPED_TRACE(text);
+        const std::vector<char> buffer(text.begin(), text.end());
+        const std::string_view exact(buffer.data(), buffer.size());
+        EXPECT_EQ(LiteralBytes(exact), std::nullopt);
+        EXPECT_EQ(Literal16(exact), std::nullopt);
     }
 }
 
