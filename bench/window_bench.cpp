@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QTest>
 #include <benchmark/benchmark.h>
 
 #include "app/edit_box.h"
@@ -35,6 +36,7 @@
 #include "app/grid_cells.h"
 #include "app/memo.h"
 #include "app/message_box.h"
+#include "app/profile_window.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "app/uMain.h"
@@ -239,6 +241,81 @@ void BM_MessageBoxShow(benchmark::State& state) {
 }
 
 BENCHMARK(BM_MessageBoxShow)->Arg(131'072)->Arg(1'048'576)->Apply(MedianOfRepetitions);
+
+// --- The profile picture beside the table ----------------------------------------------------
+// 100 rows of flows (amounts changing sign twice), the Profile window open at its first size.
+std::unique_ptr<TForm1> FormWithProfile(bool open) {
+    auto form = MakeForm1();
+    korveline::app::StringGrid& grid = *form->StringGrid1;
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        const int amount = row == 0 ? -1000 : row < 60 ? 40 : -15;
+        grid.SetCells(1, row, QString::number(amount).toStdU16String());
+    }
+    ShowAndPaint(*form, Probe(*form));
+    if (open) {
+        form->menProfile->trigger();
+        form->activateWindow();  // the person goes on typing in the table
+        Settle();
+    }
+    return form;
+}
+
+// The picture made again after an edit: the model (every rate, the curve) and its pixels at
+// the window's size (aim < 16 ms).
+void BM_ProfileRedraw(benchmark::State& state) {
+    auto form = FormWithProfile(true);
+    int amount = 40;
+    for (auto _ : state) {
+        form->StringGrid1->SetCells(1, 1, QString::number(++amount).toStdU16String());
+        form->Profile1->Refresh();
+    }
+    form.reset();
+    Settle();
+}
+
+// One edit typed into a cell as a person types it: the digits (which open the editor), Enter,
+// and the events that follow; with the Profile window open or not
+// (aim: within 1.2 times). The window redraws once typing pauses, so a steady typist never
+// waits for it.
+void MeasureTyping(benchmark::State& state, bool profile) {
+    auto form = FormWithProfile(profile);
+    korveline::app::StringGrid& grid = *form->StringGrid1;
+    grid.setFocus();
+    int row = 0;
+    for (auto _ : state) {
+        grid.setCurrentCell(row, 1);
+        QTest::keyClick(&grid, Qt::Key_4);  // opens the cell's editor with "4"
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* open : grid.viewport()->findChildren<QLineEdit*>()) {
+            editor = open->isVisible() ? open : editor;
+        }
+        if (editor == nullptr) {
+            state.SkipWithError("typing opened no editor");
+            break;
+        }
+        QTest::keyClick(editor, Qt::Key_1);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        row = (row + 1) % 50;
+    }
+    if (grid.Cells(1, 0) != u"41") {
+        state.SkipWithError("the typing never reached the cell");
+    }
+    form.reset();
+    Settle();
+}
+
+void BM_TypingWithoutProfile(benchmark::State& state) {
+    MeasureTyping(state, false);
+}
+
+void BM_TypingWithProfile(benchmark::State& state) {
+    MeasureTyping(state, true);
+}
+
+BENCHMARK(BM_ProfileRedraw)->Apply(MedianOfRepetitions);
+BENCHMARK(BM_TypingWithoutProfile)->Apply(MedianOfRepetitions);
+BENCHMARK(BM_TypingWithProfile)->Apply(MedianOfRepetitions);
 
 // Prints the ratio of the medians and the difference in heap after the usual table.
 class SummaryReporter final : public benchmark::ConsoleReporter {
