@@ -2,7 +2,9 @@
 // paint; beside a bare QMainWindow holding the same widget types with the same texts, in
 // one run. Reports each median, their ratio, and the heap each window keeps while shown.
 // Then the grid's repaint after the selection moves one row, with ten short cells on
-// screen and with ten cells of 10 MiB of text each.
+// screen and with ten cells of 10 MiB of text each. Then the history: typing into a cell
+// with the window's history and without it (per keystroke), and the heap the history keeps
+// over ten edits beside ten cells of 10 MiB and ten edits that empty those cells.
 //
 //   build/<dir>/bench/window_bench [benchmark flags]
 
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -27,6 +30,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTableWidgetItem>
+#include <QUndoStack>
 #include <benchmark/benchmark.h>
 
 #include "app/edit_box.h"
@@ -202,6 +206,104 @@ void BM_RepaintHugeCells(benchmark::State& state) {
     MeasureRepaint(state, qsizetype{10} << 20);
 }
 
+// Sends one key press and release to `widget`, as typing does.
+void Type(QWidget* widget, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// Each iteration is one keystroke into an open cell editor: 32 digits typed, then 32
+// Backspaces, over and over; with the window's history recording every keystroke, or
+// without a history.
+void MeasureTyping(benchmark::State& state, bool history) {
+    auto form = MakeForm1();
+    if (!ShowAndPaint(*form, Probe(*form))) {
+        state.SkipWithError("the window was never painted");
+        return;
+    }
+    korveline::app::StringGrid& grid = *form->StringGrid1;
+    if (!history) {
+        grid.SetHistory(nullptr);
+    }
+    grid.setFocus();
+    grid.setCurrentCell(3, 1);
+    Type(&grid, Qt::Key_1, QStringLiteral("1"));
+    QLineEdit* editor = grid.OpenEditor();
+    if (editor == nullptr) {
+        state.SkipWithError("no cell editor opened");
+        return;
+    }
+    int key = 0;
+    for (auto _ : state) {
+        if (key++ % 64 < 32) {
+            Type(editor, Qt::Key_5, QStringLiteral("5"));
+        } else {
+            Type(editor, Qt::Key_Backspace, QString());
+        }
+    }
+    state.counters["steps"] = form->History().count();
+    form.reset();
+    Settle();
+}
+
+void BM_TypingWithHistory(benchmark::State& state) {
+    MeasureTyping(state, true);
+}
+
+void BM_TypingWithoutHistory(benchmark::State& state) {
+    MeasureTyping(state, false);
+}
+
+// The heap the history keeps: ten cells of the amount column hold 10 MiB characters each
+// (20 MiB as UTF-16, 200 MiB in all). Ten edits beside them (a time typed into another
+// cell each), then ten edits of them (Delete on each in turn, so the history holds what was
+// deleted), then every step undone and redone. Each counter is the heap's growth in KiB
+// from before the edits; a history that copied the table at each step would grow by
+// gigabytes, one that copied each changed cell by the 200 MiB deleted.
+void BM_HistoryMemory(benchmark::State& state) {
+    constexpr qsizetype kUnits = qsizetype{10} << 20;
+    constexpr int kCells = 10;
+    auto form = MakeForm1();
+    ShowAndPaint(*form, Probe(*form));
+    korveline::app::StringGrid& grid = *form->StringGrid1;
+    for (int row = 0; row < kCells; ++row) {
+        grid.PutCell(1, row, QString(kUnits, QLatin1Char(static_cast<char>('0' + row))));
+    }
+    Settle();
+    const auto grown_kib = [before = HeapInUse()] {
+        const std::size_t now = HeapInUse();
+        return (static_cast<double>(now) - static_cast<double>(before)) / 1024.0;
+    };
+    for (auto _ : state) {
+        for (int edit = 0; edit < kCells; ++edit) {
+            grid.RecordChange(QStringLiteral("Typing"), [&] { grid.SetCells(0, 20 + edit, u"7"); });
+        }
+        Settle();
+        state.counters["beside_KiB"] = grown_kib();
+        for (int row = 0; row < kCells; ++row) {
+            grid.setCurrentCell(row, 1);
+            grid.EmptySelectedCells();
+        }
+        Settle();
+        state.counters["deleted_KiB"] = grown_kib();
+        state.counters["steps"] = form->History().count();
+        while (form->History().canUndo()) {
+            form->History().undo();
+        }
+        Settle();
+        state.counters["undone_KiB"] = grown_kib();
+        while (form->History().canRedo()) {
+            form->History().redo();
+        }
+        Settle();
+        state.counters["redone_KiB"] = grown_kib();
+    }
+    form.reset();
+    Settle();
+}
+
 // Repetitions for the medians, interleaved at random (see main) so that a change in the
 // machine's load during the run falls on both windows alike.
 void MedianOfRepetitions(benchmark::internal::Benchmark* bench) {
@@ -212,6 +314,15 @@ BENCHMARK(BM_BareWindowStart)->Apply(MedianOfRepetitions);
 BENCHMARK(BM_Form1Start)->Apply(MedianOfRepetitions);
 BENCHMARK(BM_RepaintSmallCells)->Apply(MedianOfRepetitions);
 BENCHMARK(BM_RepaintHugeCells)->Apply(MedianOfRepetitions);
+BENCHMARK(BM_TypingWithHistory)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypingWithoutHistory)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Prints the ratio of the medians and the difference in heap after the usual table.
 class SummaryReporter final : public benchmark::ConsoleReporter {
@@ -235,6 +346,15 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
+        const auto with = medians_.find("BM_TypingWithHistory");
+        const auto without = medians_.find("BM_TypingWithoutHistory");
+        if (with != medians_.end() && without != medians_.end() && without->second.real_time > 0) {
+            std::fprintf(stdout,
+                         "\ntyping into a cell, median wall time a keystroke: with the history "
+                         "%.1f us, without %.1f us, ratio %.2f\n",
+                         with->second.real_time, without->second.real_time,
+                         with->second.real_time / without->second.real_time);
+        }
         const auto small = medians_.find("BM_RepaintSmallCells");
         const auto huge = medians_.find("BM_RepaintHugeCells");
         if (small != medians_.end() && huge != medians_.end() && small->second.real_time > 0) {
