@@ -122,6 +122,12 @@ public:
     /// the table was saved; Discard gives true; Cancel false.
     bool MayClose();
 
+    /// The desktop's log-out (Qt's session manager's commitDataRequest): with changes and
+    /// `may_ask` (the session manager lets the program interact), asks as MayClose does and
+    /// gives false when the log-out is to be cancelled; a close that follows with nothing
+    /// changed meanwhile asks nothing more. Without changes, or unable to ask, gives true.
+    bool LetSessionEnd(bool may_ask);
+
     /// The caption the window starts with and keeps after the file's name.
     static constexpr std::u16string_view kCaption = u"KORVELINE  Rate of Return calculator";
 
@@ -166,6 +172,7 @@ private:
     void RefocusAfterMenu();
 
     QUndoStack* history_ = nullptr;
+    int end_approved_at_ = -1;  // the history's index when the log-out was let go on
     std::u16string file_name_;  // last loaded or saved; empty before either
 
     const numtext::TFormatSettings& FormatSettings() const { return settings_; }

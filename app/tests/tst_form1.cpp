@@ -174,6 +174,7 @@ private slots:
     void closeQuestion_data();
     void closeQuestion();
     void closeQuestionBox();
+    void logOutAsks();
     void titleFollowsFileAndChanges();
     void droppedFileLoads();
     void menuKeys_data();
@@ -2191,6 +2192,33 @@ void Form1Test::closeQuestionBox() {
         QVERIFY(!form_->close());
         QVERIFY(form_->isVisible());
     }
+}
+
+void Form1Test::logOutAsks() {
+    int asked = 0;
+    korveline::app::CloseAnswer answer = korveline::app::CloseAnswer::kCancel;
+    korveline::app::SetCloseQuestionHook([&](QWidget*) {
+        ++asked;
+        return answer;
+    });
+    QVERIFY(form_->LetSessionEnd(true));  // nothing changed: nothing asked
+    QCOMPARE(asked, 0);
+    auto* grid = form_->StringGrid1;
+    grid->RecordChange(QStringLiteral("Edit"), [&] { grid->SetCells(1, 0, u"-100"); });
+    QVERIFY(form_->LetSessionEnd(false));  // no asking allowed: the session may end
+    QCOMPARE(asked, 0);
+    QVERIFY(!form_->LetSessionEnd(true));  // Cancel stops the log-out
+    QCOMPARE(asked, 1);
+    answer = korveline::app::CloseAnswer::kDiscard;
+    QVERIFY(form_->LetSessionEnd(true));
+    QCOMPARE(asked, 2);
+    QVERIFY(form_->close());  // the close that follows asks no more
+    QCOMPARE(asked, 2);
+    form_->show();
+    answer = korveline::app::CloseAnswer::kCancel;
+    QVERIFY(!form_->close());  // but a later one does
+    QCOMPARE(asked, 3);
+    korveline::app::SetCloseQuestionHook({});
 }
 
 void Form1Test::titleFollowsFileAndChanges() {
