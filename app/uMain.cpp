@@ -152,7 +152,8 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
 }
 
 void TForm1::MakeMenus() {
-    // Access keys on the bar only: the items keep their captions as they are.
+    // Access keys on the bar; the items of File, Calculate and Clear keep their captions as
+    // they are. Each menu's items are made in its own Make...Items.
     MenuItem1 = MainMenu1->addMenu(QStringLiteral("&File"));
     menEdit = MainMenu1->addMenu(QStringLiteral("&Edit"));
     menCalc = MainMenu1->addMenu(QStringLiteral("&Calculate"));

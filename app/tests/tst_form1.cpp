@@ -168,6 +168,7 @@ private slots:
     void undoRedoEachChange();
     void undoKeepsSharedTexts();
     void historyKeepsItsStepLimit();
+    void clearMemoUndone();
     void editorUndoesItsOwnTypingFirst();
     void editMenuActsOnTableOrEditor_data();
     void editMenuActsOnTableOrEditor();
@@ -2002,6 +2003,28 @@ void Form1Test::historyKeepsItsStepLimit() {
     }
     QCOMPARE(Cell(1, 0), QStringLiteral("4"));  // the oldest steps are gone
     QVERIFY(form_->TableChanged());             // and with them the fresh table
+}
+
+void Form1Test::clearMemoUndone() {
+    Fill({"0|0|-100", "1|1|110"});
+    form_->menRR->trigger();
+    const QStringList first = MemoLines();
+    form_->menClrMemo->trigger();
+    QCOMPARE(MemoLines(), QStringList());
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Clear Memo"));
+    QVERIFY(!form_->TableChanged());  // the log is not saved: no change to ask about
+    form_->menUndo->trigger();
+    QCOMPARE(MemoLines(), first);
+    // Lines added since stay below the ones put back.
+    form_->menClrMemo->trigger();
+    form_->menRR->trigger();
+    form_->menUndo->trigger();
+    QCOMPARE(MemoLines(), first + first);
+    form_->menRedo->trigger();
+    QCOMPARE(MemoLines(), QStringList());
+    // An empty log's Clear Memo is no step.
+    form_->menClrMemo->trigger();
+    QCOMPARE(form_->History().count(), 1);
 }
 
 void Form1Test::editorUndoesItsOwnTypingFirst() {
