@@ -172,12 +172,21 @@ void BM_BareWindowStart(benchmark::State& state) {
     MeasureStart(state, [] { return std::make_unique<BareWindow>(); });
 }
 
-// Ten cells of the amount column on screen hold `units` characters each; each iteration
-// moves the selection one row down (wrapping within those ten) and repaints the grid.
-void MeasureRepaint(benchmark::State& state, qsizetype units) {
+// A TForm1 shown and painted; none, and the run marked as failed, when it never paints.
+std::unique_ptr<TForm1> ShownForm1(benchmark::State& state) {
     auto form = MakeForm1();
     if (!ShowAndPaint(*form, Probe(*form))) {
         state.SkipWithError("the window was never painted");
+        return nullptr;
+    }
+    return form;
+}
+
+// Ten cells of the amount column on screen hold `units` characters each; each iteration
+// moves the selection one row down (wrapping within those ten) and repaints the grid.
+void MeasureRepaint(benchmark::State& state, qsizetype units) {
+    auto form = ShownForm1(state);
+    if (!form) {
         return;
     }
     korveline::app::StringGrid& grid = *form->StringGrid1;
@@ -218,9 +227,8 @@ void Type(QWidget* widget, Qt::Key key, const QString& text) {
 // Backspaces, over and over; with the window's history recording every keystroke, or
 // without a history.
 void MeasureTyping(benchmark::State& state, bool history) {
-    auto form = MakeForm1();
-    if (!ShowAndPaint(*form, Probe(*form))) {
-        state.SkipWithError("the window was never painted");
+    auto form = ShownForm1(state);
+    if (!form) {
         return;
     }
     korveline::app::StringGrid& grid = *form->StringGrid1;
@@ -265,8 +273,10 @@ void BM_TypingWithoutHistory(benchmark::State& state) {
 void BM_HistoryMemory(benchmark::State& state) {
     constexpr qsizetype kUnits = qsizetype{10} << 20;
     constexpr int kCells = 10;
-    auto form = MakeForm1();
-    ShowAndPaint(*form, Probe(*form));
+    auto form = ShownForm1(state);
+    if (!form) {
+        return;
+    }
     korveline::app::StringGrid& grid = *form->StringGrid1;
     for (int row = 0; row < kCells; ++row) {
         grid.PutCell(1, row, QString(kUnits, QLatin1Char(static_cast<char>('0' + row))));
