@@ -2112,6 +2112,15 @@ void Form1Test::editMenuActsOnTableOrEditor() {
         QVERIFY(EditorOpen());
         QCOMPARE(OpenEditor()->text(), editor);
     }
+    // In an editor the keys edit its text; in the table they act on the cells.
+    if (editing) {
+        QTest::keyClick(OpenEditor(), Qt::Key_Z, Qt::ControlModifier);  // the item undone
+        QTest::keyClick(OpenEditor(), Qt::Key_Home);
+        QTest::keyClick(OpenEditor(), Qt::Key_Delete);
+        QCOMPARE(OpenEditor()->text(), QStringLiteral("100"));
+        QCOMPARE(Cell(1, 2), QStringLiteral("100"));
+        QCOMPARE(Cell(1, 3), QStringLiteral("60"));
+    }
     // Select All: the whole table.
     if (editing) {
         QTest::keyClick(OpenEditor(), Qt::Key_Return);
