@@ -359,11 +359,16 @@ public:
         const auto with = medians_.find("BM_TypingWithHistory");
         const auto without = medians_.find("BM_TypingWithoutHistory");
         if (with != medians_.end() && without != medians_.end() && without->second.real_time > 0) {
+            // Both clocks: on a shared machine the wall clock also counts waiting for a core.
             std::fprintf(stdout,
-                         "\ntyping into a cell, median wall time a keystroke: with the history "
-                         "%.1f us, without %.1f us, ratio %.2f\n",
-                         with->second.real_time, without->second.real_time,
-                         with->second.real_time / without->second.real_time);
+                         "\ntyping into a cell, median time a keystroke: with the history "
+                         "%.1f us wall, %.1f us CPU; without %.1f us wall, %.1f us CPU; CPU "
+                         "ratio %.2f\n",
+                         with->second.real_time, with->second.cpu_time, without->second.real_time,
+                         without->second.cpu_time,
+                         without->second.cpu_time > 0
+                             ? with->second.cpu_time / without->second.cpu_time
+                             : 0.0);
         }
         const auto small = medians_.find("BM_RepaintSmallCells");
         const auto huge = medians_.find("BM_RepaintHugeCells");
