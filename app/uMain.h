@@ -76,29 +76,35 @@ public:
     // The handlers. Each runs inside the top-level error display; `sender` is the object
     // that raised the event and is not used.
 
-    /// File > Save: asks for a file name and writes the complete rows to it.
+    /// File > Save (Ctrl+S): asks for a file name and writes the complete rows to it; once
+    /// written, the table counts as unchanged and the title names the file.
     void menSaveClick(QObject* sender);
 
-    /// File > Load: asks for a file name and reads the table from it.
+    /// File > Load (Ctrl+O): asks for a file name and reads the table from it, one step of
+    /// the history; once read, the table counts as unchanged and the title names the file.
     void menLoadClick(QObject* sender);
 
     /// The window's creation: Clear Table.
     void FormCreate(QObject* sender);
 
-    /// Clear > Clear Memo: empties the results log.
+    /// Clear > Clear Memo: empties the results log, one step of the history (a log already
+    /// empty: no step).
     void menClrMemoClick(QObject* sender);
 
-    /// Calculate > Present Value: 31 lines, the present value at 0 % to 30 %.
+    /// Calculate > Present Value: 31 lines, the present value at 0 % to 30 %. After a bad
+    /// cell's message, that cell is made current, selected and scrolled into view.
     void menPVClick(QObject* sender);
 
-    /// Calculate > Rate of Return: one line, the rate of return or "Failed to converge".
+    /// Calculate > Rate of Return: one line, the rate of return or "Failed to converge"; a
+    /// bad cell as for Present Value.
     void menRRClick(QObject* sender);
 
-    /// Clear > Clear Table: row r gets the time "r" and an empty amount.
+    /// Clear > Clear Table: row r gets the time "r" and an empty amount; one step of the
+    /// history (not at the window's creation, which makes the unchanged table).
     void menuClearTableClick(QObject* sender);
 
     /// Repeat: copies the selected row into the rows below, one period apart, as many
-    /// rows in all as the repeat box says.
+    /// rows in all as the repeat box says; one step of the history.
     void btRepeatClick(QObject* sender);
 
     /// Loads `file_name` as File > Load does after its dialog, with the same messages,
