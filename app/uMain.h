@@ -109,7 +109,7 @@ public:
 
     /// Loads `file_name` as File > Load does after its dialog, with the same messages,
     /// inside the top-level error display; the load dialog then starts from that name.
-    /// For a file named on the command line.
+    /// For a file named on the command line or dropped on the window.
     void OpenFile(std::u16string_view file_name);
 
     /// The window's history: one step per change of the table, and Clear Memo. At most
