@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -138,17 +139,18 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     OwnUndoFirst(ebRepeat);
     connect(history_, &QUndoStack::indexChanged, this, [this] { UpdateTitle(); });
     connect(history_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
-    // The desktop's log-out asks as closing the window does.
+    // The desktop's log-out asks as closing the window does. An answer that lets the
+    // session end holds for the close that follows, as long as nothing changes meanwhile.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!TableChanged() || !manager.allowsInteraction()) {
+        if (!TableChanged()) {
             return;
         }
-        const bool may_end = MayClose();
-        manager.release();
-        if (!may_end) {
+        if (!LetSessionEnd(manager.allowsInteraction())) {
             manager.cancel();
         }
+        manager.release();
     });
+    connect(history_, &QUndoStack::indexChanged, this, [this] { end_approved_at_ = -1; });
     AcceptFileDrops(this, {Memo1->viewport(), ebRepeat}, [this](const std::u16string& name) {
         OpenFile(name);
         activateWindow();
@@ -156,7 +158,8 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
 }
 
 void TForm1::MakeMenus() {
-    // Access keys on the bar only: the items keep their captions as they are.
+    // Access keys on the bar; the items of File, Calculate and Clear keep their captions as
+    // they are. Each menu's items are made in its own Make...Items.
     MenuItem1 = MainMenu1->addMenu(QStringLiteral("&File"));
     menEdit = MainMenu1->addMenu(QStringLiteral("&Edit"));
     menCalc = MainMenu1->addMenu(QStringLiteral("&Calculate"));
@@ -421,8 +424,19 @@ bool TForm1::MayClose() {
     return false;
 }
 
+bool TForm1::LetSessionEnd(bool may_ask) {
+    if (!TableChanged() || !may_ask) {
+        return true;
+    }
+    if (!MayClose()) {
+        return false;
+    }
+    end_approved_at_ = history_->index();
+    return true;
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (MayClose()) {
+    if (std::exchange(end_approved_at_, -1) == history_->index() || MayClose()) {
         event->accept();
     } else {
         event->ignore();

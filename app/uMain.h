@@ -86,22 +86,27 @@ public:
     // The handlers. Each runs inside the top-level error display; `sender` is the object
     // that raised the event and is not used.
 
-    /// File > Save: asks for a file name and writes the complete rows to it.
+    /// File > Save (Ctrl+S): asks for a file name and writes the complete rows to it; once
+    /// written, the table counts as unchanged and the title names the file.
     void menSaveClick(QObject* sender);
 
-    /// File > Load: asks for a file name and reads the table from it.
+    /// File > Load (Ctrl+O): asks for a file name and reads the table from it, one step of
+    /// the history; once read, the table counts as unchanged and the title names the file.
     void menLoadClick(QObject* sender);
 
     /// The window's creation: Clear Table.
     void FormCreate(QObject* sender);
 
-    /// Clear > Clear Memo: empties the results log.
+    /// Clear > Clear Memo: empties the results log, one step of the history (a log already
+    /// empty: no step).
     void menClrMemoClick(QObject* sender);
 
-    /// Calculate > Present Value: 31 lines, the present value at 0 % to 30 %.
+    /// Calculate > Present Value: 31 lines, the present value at 0 % to 30 %. After a bad
+    /// cell's message, that cell is made current, selected and scrolled into view.
     void menPVClick(QObject* sender);
 
-    /// Calculate > Rate of Return: one line, the rate of return or "Failed to converge".
+    /// Calculate > Rate of Return: one line, the rate of return or "Failed to converge"; a
+    /// bad cell as for Present Value.
     void menRRClick(QObject* sender);
 
     /// Calculate > Present Value at Rate…: asks for a rate in per cent; one line, the
@@ -119,16 +124,17 @@ public:
     /// the main window (not modal), which follows the table from then on.
     void menProfileClick(QObject* sender);
 
-    /// Clear > Clear Table: row r gets the time "r" and an empty amount.
+    /// Clear > Clear Table: row r gets the time "r" and an empty amount; one step of the
+    /// history (not at the window's creation, which makes the unchanged table).
     void menuClearTableClick(QObject* sender);
 
     /// Repeat: copies the selected row into the rows below, one period apart, as many
-    /// rows in all as the repeat box says.
+    /// rows in all as the repeat box says; one step of the history.
     void btRepeatClick(QObject* sender);
 
     /// Loads `file_name` as File > Load does after its dialog, with the same messages,
     /// inside the top-level error display; the load dialog then starts from that name.
-    /// For a file named on the command line.
+    /// For a file named on the command line or dropped on the window.
     void OpenFile(std::u16string_view file_name);
 
     /// The window's history: one step per change of the table, and Clear Memo. At most
@@ -146,6 +152,12 @@ public:
     /// AskBeforeClosing: Save runs File > Save with its dialog and gives true only when
     /// the table was saved; Discard gives true; Cancel false.
     bool MayClose();
+
+    /// The desktop's log-out (Qt's session manager's commitDataRequest): with changes and
+    /// `may_ask` (the session manager lets the program interact), asks as MayClose does and
+    /// gives false when the log-out is to be cancelled; a close that follows with nothing
+    /// changed meanwhile asks nothing more. Without changes, or unable to ask, gives true.
+    bool LetSessionEnd(bool may_ask);
 
     /// The caption the window starts with and keeps after the file's name.
     static constexpr std::u16string_view kCaption = u"KORVELINE  Rate of Return calculator";
@@ -191,6 +203,7 @@ private:
     void RefocusAfterMenu();
 
     QUndoStack* history_ = nullptr;
+    int end_approved_at_ = -1;  // the history's index when the log-out was let go on
     std::u16string file_name_;  // last loaded or saved; empty before either
 
     const numtext::TFormatSettings& FormatSettings() const { return settings_; }

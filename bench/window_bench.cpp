@@ -2,7 +2,9 @@
 // paint; beside a bare QMainWindow holding the same widget types with the same texts, in
 // one run. Reports each median, their ratio, and the heap each window keeps while shown.
 // Then the grid's repaint after the selection moves one row, with ten short cells on
-// screen and with ten cells of 10 MiB of text each.
+// screen and with ten cells of 10 MiB of text each. Then the history: typing into a cell
+// with the window's history and without it (per keystroke), and the heap the history keeps
+// over ten edits beside ten cells of 10 MiB and ten edits that empty those cells.
 //
 //   build/<dir>/bench/window_bench [benchmark flags]
 
@@ -19,6 +21,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -29,6 +32,7 @@
 #include <QTableWidget>
 #include <QTableWidgetItem>
 #include <QTest>
+#include <QUndoStack>
 #include <benchmark/benchmark.h>
 
 #include "app/edit_box.h"
@@ -172,12 +176,21 @@ void BM_BareWindowStart(benchmark::State& state) {
     MeasureStart(state, [] { return std::make_unique<BareWindow>(); });
 }
 
-// Ten cells of the amount column on screen hold `units` characters each; each iteration
-// moves the selection one row down (wrapping within those ten) and repaints the grid.
-void MeasureRepaint(benchmark::State& state, qsizetype units) {
+// A TForm1 shown and painted; none, and the run marked as failed, when it never paints.
+std::unique_ptr<TForm1> ShownForm1(benchmark::State& state) {
     auto form = MakeForm1();
     if (!ShowAndPaint(*form, Probe(*form))) {
         state.SkipWithError("the window was never painted");
+        return nullptr;
+    }
+    return form;
+}
+
+// Ten cells of the amount column on screen hold `units` characters each; each iteration
+// moves the selection one row down (wrapping within those ten) and repaints the grid.
+void MeasureRepaint(benchmark::State& state, qsizetype units) {
+    auto form = ShownForm1(state);
+    if (!form) {
         return;
     }
     korveline::app::StringGrid& grid = *form->StringGrid1;
@@ -206,6 +219,105 @@ void BM_RepaintHugeCells(benchmark::State& state) {
     MeasureRepaint(state, qsizetype{10} << 20);
 }
 
+// Sends one key press and release to `widget`, as typing does.
+void Type(QWidget* widget, Qt::Key key, const QString& text) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// Each iteration is one keystroke into an open cell editor: 32 digits typed, then 32
+// Backspaces, over and over; with the window's history recording every keystroke, or
+// without a history.
+void MeasureTyping(benchmark::State& state, bool history) {
+    auto form = ShownForm1(state);
+    if (!form) {
+        return;
+    }
+    korveline::app::StringGrid& grid = *form->StringGrid1;
+    if (!history) {
+        grid.SetHistory(nullptr);
+    }
+    grid.setFocus();
+    grid.setCurrentCell(3, 1);
+    Type(&grid, Qt::Key_1, QStringLiteral("1"));
+    QLineEdit* editor = grid.OpenEditor();
+    if (editor == nullptr) {
+        state.SkipWithError("no cell editor opened");
+        return;
+    }
+    int key = 0;
+    for (auto _ : state) {
+        if (key++ % 64 < 32) {
+            Type(editor, Qt::Key_5, QStringLiteral("5"));
+        } else {
+            Type(editor, Qt::Key_Backspace, QString());
+        }
+    }
+    state.counters["steps"] = form->History().count();
+    form.reset();
+    Settle();
+}
+
+void BM_TypingWithHistory(benchmark::State& state) {
+    MeasureTyping(state, true);
+}
+
+void BM_TypingWithoutHistory(benchmark::State& state) {
+    MeasureTyping(state, false);
+}
+
+// The heap the history keeps: ten cells of the amount column hold 10 MiB characters each
+// (20 MiB as UTF-16, 200 MiB in all). Ten edits beside them (a time typed into another
+// cell each), then ten edits of them (Delete on each in turn, so the history holds what was
+// deleted), then every step undone and redone. Each counter is the heap's growth in KiB
+// from before the edits; a history that copied the table at each step would grow by
+// gigabytes, one that copied each changed cell by the 200 MiB deleted.
+void BM_HistoryMemory(benchmark::State& state) {
+    constexpr qsizetype kUnits = qsizetype{10} << 20;
+    constexpr int kCells = 10;
+    auto form = ShownForm1(state);
+    if (!form) {
+        return;
+    }
+    korveline::app::StringGrid& grid = *form->StringGrid1;
+    for (int row = 0; row < kCells; ++row) {
+        grid.PutCell(1, row, QString(kUnits, QLatin1Char(static_cast<char>('0' + row))));
+    }
+    Settle();
+    const auto grown_kib = [before = HeapInUse()] {
+        const std::size_t now = HeapInUse();
+        return (static_cast<double>(now) - static_cast<double>(before)) / 1024.0;
+    };
+    for (auto _ : state) {
+        for (int edit = 0; edit < kCells; ++edit) {
+            grid.RecordChange(QStringLiteral("Typing"), [&] { grid.SetCells(0, 20 + edit, u"7"); });
+        }
+        Settle();
+        state.counters["beside_KiB"] = grown_kib();
+        for (int row = 0; row < kCells; ++row) {
+            grid.setCurrentCell(row, 1);
+            grid.EmptySelectedCells();
+        }
+        Settle();
+        state.counters["deleted_KiB"] = grown_kib();
+        state.counters["steps"] = form->History().count();
+        while (form->History().canUndo()) {
+            form->History().undo();
+        }
+        Settle();
+        state.counters["undone_KiB"] = grown_kib();
+        while (form->History().canRedo()) {
+            form->History().redo();
+        }
+        Settle();
+        state.counters["redone_KiB"] = grown_kib();
+    }
+    form.reset();
+    Settle();
+}
+
 // Repetitions for the medians, interleaved at random (see main) so that a change in the
 // machine's load during the run falls on both windows alike.
 void MedianOfRepetitions(benchmark::internal::Benchmark* bench) {
@@ -216,6 +328,15 @@ BENCHMARK(BM_BareWindowStart)->Apply(MedianOfRepetitions);
 BENCHMARK(BM_Form1Start)->Apply(MedianOfRepetitions);
 BENCHMARK(BM_RepaintSmallCells)->Apply(MedianOfRepetitions);
 BENCHMARK(BM_RepaintHugeCells)->Apply(MedianOfRepetitions);
+BENCHMARK(BM_TypingWithHistory)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_TypingWithoutHistory)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_HistoryMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // --- The message box showing a long text ----------------------------------------------------
 // A bad cell's message quotes the whole cell. Each iteration makes the box ShowMessage
@@ -277,7 +398,7 @@ void BM_ProfileRedraw(benchmark::State& state) {
 // and the events that follow; with the Profile window open or not
 // (aim: within 1.2 times). The window redraws once typing pauses, so a steady typist never
 // waits for it.
-void MeasureTyping(benchmark::State& state, bool profile) {
+void MeasureTypedEdits(benchmark::State& state, bool profile) {
     auto form = FormWithProfile(profile);
     korveline::app::StringGrid& grid = *form->StringGrid1;
     grid.setFocus();
@@ -285,10 +406,7 @@ void MeasureTyping(benchmark::State& state, bool profile) {
     for (auto _ : state) {
         grid.setCurrentCell(row, 1);
         QTest::keyClick(&grid, Qt::Key_4);  // opens the cell's editor with "4"
-        QLineEdit* editor = nullptr;
-        for (QLineEdit* open : grid.viewport()->findChildren<QLineEdit*>()) {
-            editor = open->isVisible() ? open : editor;
-        }
+        QLineEdit* editor = grid.OpenEditor();
         if (editor == nullptr) {
             state.SkipWithError("typing opened no editor");
             break;
@@ -306,11 +424,11 @@ void MeasureTyping(benchmark::State& state, bool profile) {
 }
 
 void BM_TypingWithoutProfile(benchmark::State& state) {
-    MeasureTyping(state, false);
+    MeasureTypedEdits(state, false);
 }
 
 void BM_TypingWithProfile(benchmark::State& state) {
-    MeasureTyping(state, true);
+    MeasureTypedEdits(state, true);
 }
 
 BENCHMARK(BM_ProfileRedraw)->Apply(MedianOfRepetitions);
@@ -339,6 +457,20 @@ public:
 
     void Finalize() override {
         ConsoleReporter::Finalize();
+        const auto with = medians_.find("BM_TypingWithHistory");
+        const auto without = medians_.find("BM_TypingWithoutHistory");
+        if (with != medians_.end() && without != medians_.end() && without->second.real_time > 0) {
+            // Both clocks: on a shared machine the wall clock also counts waiting for a core.
+            std::fprintf(stdout,
+                         "\ntyping into a cell, median time a keystroke: with the history "
+                         "%.1f us wall, %.1f us CPU; without %.1f us wall, %.1f us CPU; CPU "
+                         "ratio %.2f\n",
+                         with->second.real_time, with->second.cpu_time, without->second.real_time,
+                         without->second.cpu_time,
+                         without->second.cpu_time > 0
+                             ? with->second.cpu_time / without->second.cpu_time
+                             : 0.0);
+        }
         const auto small = medians_.find("BM_RepaintSmallCells");
         const auto huge = medians_.find("BM_RepaintHugeCells");
         if (small != medians_.end() && huge != medians_.end() && small->second.real_time > 0) {

@@ -175,12 +175,14 @@ private slots:
     void undoRedoEachChange();
     void undoKeepsSharedTexts();
     void historyKeepsItsStepLimit();
+    void clearMemoUndone();
     void editorUndoesItsOwnTypingFirst();
     void editMenuActsOnTableOrEditor_data();
     void editMenuActsOnTableOrEditor();
     void closeQuestion_data();
     void closeQuestion();
     void closeQuestionBox();
+    void logOutAsks();
     void titleFollowsFileAndChanges();
     void droppedFileLoads();
     void menuKeys_data();
@@ -2196,6 +2198,28 @@ void Form1Test::historyKeepsItsStepLimit() {
     QVERIFY(form_->TableChanged());             // and with them the fresh table
 }
 
+void Form1Test::clearMemoUndone() {
+    Fill({"0|0|-100", "1|1|110"});
+    form_->menRR->trigger();
+    const QStringList first = MemoLines();
+    form_->menClrMemo->trigger();
+    QCOMPARE(MemoLines(), QStringList());
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Clear Memo"));
+    QVERIFY(!form_->TableChanged());  // the log is not saved: no change to ask about
+    form_->menUndo->trigger();
+    QCOMPARE(MemoLines(), first);
+    // Lines added since stay below the ones put back.
+    form_->menClrMemo->trigger();
+    form_->menRR->trigger();
+    form_->menUndo->trigger();
+    QCOMPARE(MemoLines(), first + first);
+    form_->menRedo->trigger();
+    QCOMPARE(MemoLines(), QStringList());
+    // An empty log's Clear Memo is no step.
+    form_->menClrMemo->trigger();
+    QCOMPARE(form_->History().count(), 1);
+}
+
 void Form1Test::editorUndoesItsOwnTypingFirst() {
     Fill({"0|0|5"});
     auto* grid = FocusCell(0, 1);
@@ -2280,6 +2304,15 @@ void Form1Test::editMenuActsOnTableOrEditor() {
     if (editing) {
         QVERIFY(EditorOpen());
         QCOMPARE(OpenEditor()->text(), editor);
+    }
+    // In an editor the keys edit its text; in the table they act on the cells.
+    if (editing) {
+        QTest::keyClick(OpenEditor(), Qt::Key_Z, Qt::ControlModifier);  // the item undone
+        QTest::keyClick(OpenEditor(), Qt::Key_Home);
+        QTest::keyClick(OpenEditor(), Qt::Key_Delete);
+        QCOMPARE(OpenEditor()->text(), QStringLiteral("100"));
+        QCOMPARE(Cell(1, 2), QStringLiteral("100"));
+        QCOMPARE(Cell(1, 3), QStringLiteral("60"));
     }
     // Select All: the whole table.
     if (editing) {
@@ -2384,6 +2417,33 @@ void Form1Test::closeQuestionBox() {
         QVERIFY(!form_->close());
         QVERIFY(form_->isVisible());
     }
+}
+
+void Form1Test::logOutAsks() {
+    int asked = 0;
+    korveline::app::CloseAnswer answer = korveline::app::CloseAnswer::kCancel;
+    korveline::app::SetCloseQuestionHook([&](QWidget*) {
+        ++asked;
+        return answer;
+    });
+    QVERIFY(form_->LetSessionEnd(true));  // nothing changed: nothing asked
+    QCOMPARE(asked, 0);
+    auto* grid = form_->StringGrid1;
+    grid->RecordChange(QStringLiteral("Edit"), [&] { grid->SetCells(1, 0, u"-100"); });
+    QVERIFY(form_->LetSessionEnd(false));  // no asking allowed: the session may end
+    QCOMPARE(asked, 0);
+    QVERIFY(!form_->LetSessionEnd(true));  // Cancel stops the log-out
+    QCOMPARE(asked, 1);
+    answer = korveline::app::CloseAnswer::kDiscard;
+    QVERIFY(form_->LetSessionEnd(true));
+    QCOMPARE(asked, 2);
+    QVERIFY(form_->close());  // the close that follows asks no more
+    QCOMPARE(asked, 2);
+    form_->show();
+    answer = korveline::app::CloseAnswer::kCancel;
+    QVERIFY(!form_->close());  // but a later one does
+    QCOMPARE(asked, 3);
+    korveline::app::SetCloseQuestionHook({});
 }
 
 void Form1Test::titleFollowsFileAndChanges() {

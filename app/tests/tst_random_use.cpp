@@ -215,6 +215,7 @@ private:
                       const std::function<Outcome(qsizetype, qsizetype)>& outcome_of);
 
     QString ClearMemo();
+    QString UndoThenRedo();
     QString ClearTable();
     QString Repeat();
     QString Save();
@@ -538,6 +539,7 @@ QString RandomSession::Step() {
         {10, &RandomSession::Repeat},
         {7, &RandomSession::Save},
         {7, &RandomSession::Load},
+        {6, &RandomSession::UndoThenRedo},
     };
     int total = 0;
     for (const Action& action : kActions) {
@@ -552,6 +554,7 @@ QString RandomSession::Step() {
         }
         pick -= action.weight;
     }
+    // The real box holds each message as it is, never broken by inserted characters.
     if (real_boxes_ && failure.isEmpty() && real_seen_ != step_boxes_) {
         failure = QStringLiteral("the real boxes showed %1, the program gave %2")
                       .arg(Shown(real_seen_), Shown(step_boxes_));
@@ -660,11 +663,14 @@ QString RandomSession::TypeIntoCell() {
              .arg(col)
              .arg(row)
              .arg(through_model ? QStringLiteral(" through the model") : QString()));
-    if (through_model) {
-        grid_.model()->setData(grid_.model()->index(row, col), ToQString(text), Qt::EditRole);
-    } else {
-        grid_.SetCells(col, row, text);
-    }
+    // Typed text is a step of the history, as a cell editor's typing is.
+    grid_.RecordChange(QStringLiteral("Typing"), [&] {
+        if (through_model) {
+            grid_.model()->setData(grid_.model()->index(row, col), ToQString(text), Qt::EditRole);
+        } else {
+            grid_.SetCells(col, row, text);
+        }
+    });
     if (grid_.Cells(col, row) != text) {
         return QStringLiteral("the cell holds %1").arg(Shown(grid_.Cells(col, row)));
     }
@@ -994,6 +1000,38 @@ QString RandomSession::Calculate(const QString& name, QAction* action, CalcComma
         return CheckUnchanged({.memo_same = false});
     }
     return CheckUnchanged({.memo_same = false, .selection_same = true});
+}
+
+// Undo, then Redo, by the keys (which an open cell editor takes first while it has typing
+// of its own to undo) or by the Edit menu: every cell is back as it was, whatever the step.
+QString RandomSession::UndoThenRedo() {
+    Note(QStringLiteral("Undo, Redo"));
+    const bool had_step = form_.History().canUndo();
+    if (rng_.OneIn(2)) {
+        Count(QStringLiteral("undo and redo by keys"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+        if (rng_.OneIn(2)) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z,
+                            Qt::ControlModifier | Qt::ShiftModifier);
+        }
+    } else if (had_step) {
+        Count(QStringLiteral("undo and redo by the menu"));
+        if (QString failure = Choose(form_.menUndo, form_.menEdit); !failure.isEmpty()) {
+            return failure;
+        }
+        if (!form_.History().canRedo()) {
+            return QStringLiteral("Undo left nothing to redo");
+        }
+        if (QString failure = Choose(form_.menRedo, form_.menEdit); !failure.isEmpty()) {
+            return failure;
+        }
+    }
+    if (had_step && !form_.History().canUndo()) {
+        return QStringLiteral("Redo did not put the step back");
+    }
+    return CheckUnchanged({.memo_same = false});
 }
 
 QString RandomSession::ClearMemo() {
