@@ -21,7 +21,6 @@
 #include <QUndoStack>
 
 #include "app/application.h"
-#include "app/bad_cell.h"
 #include "app/close_question.h"
 #include "app/edit_box.h"
 #include "app/file_dialog.h"
@@ -38,6 +37,7 @@
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "calc/all_rates.h"
+#include "calc/cash_flows.h"
 #include "calc/commands.h"
 #include "calc/mirr.h"
 #include "calc/pv_at.h"
@@ -445,7 +445,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::ShowCalculationMessage(std::u16string_view text) {
     ShowMessage(text);
-    if (const std::optional<CellPlace> bad = FirstBadCell(GridCells(*StringGrid1), settings_)) {
+    if (const std::optional<calc::CellPlace> bad =
+            calc::FirstBadCell(GridCells(*StringGrid1), settings_)) {
         StringGrid1->SelectCell(bad->col, bad->row);
     }
 }

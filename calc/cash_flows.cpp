@@ -59,4 +59,22 @@ std::optional<std::vector<CashFlow>> ReadCashFlows(const table::CellTable& table
     return flows;
 }
 
+std::optional<CellPlace> FirstBadCell(const table::CellTable& table,
+                                      const numtext::TFormatSettings& fs) {
+    std::u16string time_text;
+    std::u16string amount_text;
+    for (int row = 0; row < table.RowCount(); ++row) {
+        switch (ParseRow(table, row, fs, time_text, amount_text).kind) {
+            case RowParse::Kind::kIncomplete:
+            case RowParse::Kind::kFlow:
+                break;
+            case RowParse::Kind::kBadTime:
+                return CellPlace{table::kColTime, row};
+            case RowParse::Kind::kBadAmount:
+                return CellPlace{table::kColAmount, row};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace korveline::calc

@@ -69,6 +69,19 @@ std::optional<std::u16string> ForEachFlow(const table::CellTable& table,
     return std::nullopt;
 }
 
+/// A cell of the table: its column (table::kColTime or table::kColAmount) and row.
+struct CellPlace {
+    int col = 0;
+    int row = 0;
+};
+
+/// The cell whose text a calculation reports as no good (BadCellMessage): the first row
+/// that ParseRow finds kBadTime (its time) or kBadAmount (its amount). Nothing when every
+/// complete row is numbers.
+///   rows ("0", "-100"), ("1", "25o0") gives the amount of row 1
+std::optional<CellPlace> FirstBadCell(const table::CellTable& table,
+                                      const numtext::TFormatSettings& fs);
+
 /// The complete rows of `table`, each cell parsed once (ParseRow), in row order. At the
 /// first bad cell it does what PresentValue at growth factor 1.0 does there: the fault
 /// that the rows before it give at 1.0 is thrown (numtext/fp_env.h), or else the bad

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "calc/cash_flows.h"
 #include "calc/tests/calc_test_util.h"
 #include "numtext/real_parse.h"
+#include "numtext/real_text.h"
 #include "numtext/testing/example_settings.h"
 #include "numtext/testing/header_examples.h"
 #include "table/table_ops.h"
@@ -341,6 +343,45 @@ TEST(PresentValue, Faults) {
         });
         EXPECT_STREQ(FaultName(fault), FaultName(c.fault));
         EXPECT_TRUE(messages.empty());
+    }
+}
+
+// The cell the window makes current after a bad cell's message is the one the message names.
+TEST(FirstBadCell, IsTheCellTheMessageNames) {
+    const struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        int first_row;
+        std::optional<std::pair<int, int>> cell;  // column, row
+    } cases[] = {
+        {"every row numbers", {{u"0", u"-100"}, {u"1", u"110"}}, 0, std::nullopt},
+        {"an amount", {{u"0", u"-100"}, {u"1", u"25o0"}}, 0, std::pair{1, 1}},
+        {"the time before the amount", {{u"x", u"y"}}, 4, std::pair{0, 4}},
+        {"an incomplete row is no flow", {{u"x", u""}, {u"3", u"1,5"}}, 7, std::pair{1, 8}},
+        {"CleanCell first",
+         {{u"\0"
+           u"5",
+           u"\0"}},
+         2,
+         std::nullopt},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const table::MemoryTable table = TableOf(c.rows, c.first_row);
+        const std::optional<CellPlace> bad = FirstBadCell(table, EnUsSettings());
+        std::vector<std::u16string> messages;
+        PresentValue(table, 1.0, EnUsSettings(),
+                     [&](std::u16string_view m) { messages.emplace_back(m); });
+        ASSERT_EQ(bad.has_value(), c.cell.has_value());
+        ASSERT_EQ(messages.size(), c.cell ? 1U : 0U);
+        if (bad) {
+            EXPECT_EQ(bad->col, c.cell->first);
+            EXPECT_EQ(bad->row, c.cell->second);
+            const std::u16string row_text = u" in row " + numtext::IntText(bad->row) + u" ";
+            EXPECT_NE(messages[0].find(row_text), std::u16string::npos);
+            EXPECT_EQ(messages[0].rfind(bad->col == 0 ? u"time value " : u"amount ", 0), 0U);
+        }
     }
 }
 
