@@ -65,6 +65,20 @@ Outcome Mirr(const std::vector<Row>& rows, std::u16string_view finance,
     return out;
 }
 
+// A command that wrote `line` and nothing else.
+void ExpectOnly(const Outcome& out, std::u16string_view line) {
+    EXPECT_EQ(out.log, Lines{std::u16string(line)});
+    EXPECT_TRUE(out.messages.empty());
+    EXPECT_EQ(out.fault, Fault::kNone);
+}
+
+// A command that wrote no line and showed `message` (none when empty) or ended in `fault`.
+void ExpectNoLine(const Outcome& out, std::u16string_view message, Fault fault) {
+    EXPECT_TRUE(out.log.empty());
+    EXPECT_EQ(out.messages, message.empty() ? Lines{} : Lines{std::u16string(message)});
+    EXPECT_STREQ(FaultName(out.fault), FaultName(fault));
+}
+
 const std::vector<Row> kTenPerCent = {{u"0", u"-100"}, {u"1", u"110"}};
 
 // The textbook case: a 120,000 investment returning five years of income, financed at
@@ -108,10 +122,7 @@ TEST(PresentValueAtRate, WritesOneLineInTheTablesForm) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome out = PvAt(c.rows, c.rate, c.german ? DeDeSettings() : EnUsSettings());
-        EXPECT_EQ(out.log, Lines{std::u16string(c.line)});
-        EXPECT_TRUE(out.messages.empty());
-        EXPECT_EQ(out.fault, Fault::kNone);
+        ExpectOnly(PvAt(c.rows, c.rate, c.german ? DeDeSettings() : EnUsSettings()), c.line);
     }
 }
 
@@ -174,10 +185,7 @@ TEST(PresentValueAtRate, BadInputActsAsPresentValue) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome out = PvAt(c.rows, c.rate, EnUsSettings());
-        EXPECT_TRUE(out.log.empty());
-        EXPECT_EQ(out.messages, c.message.empty() ? Lines{} : Lines{std::u16string(c.message)});
-        EXPECT_STREQ(FaultName(out.fault), FaultName(c.fault));
+        ExpectNoLine(PvAt(c.rows, c.rate, EnUsSettings()), c.message, c.fault);
     }
 }
 
@@ -235,11 +243,8 @@ TEST(ModifiedRateOfReturn, AgreesWithIndependentValues) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome out =
-            Mirr(c.rows, c.finance, c.reinvest, c.german ? DeDeSettings() : EnUsSettings());
-        EXPECT_EQ(out.log, Lines{std::u16string(c.line)});
-        EXPECT_TRUE(out.messages.empty());
-        EXPECT_EQ(out.fault, Fault::kNone);
+        ExpectOnly(Mirr(c.rows, c.finance, c.reinvest, c.german ? DeDeSettings() : EnUsSettings()),
+                   c.line);
     }
 }
 
@@ -337,10 +342,7 @@ TEST(ModifiedRateOfReturn, SaysWhyThereIsNone) {
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome out = Mirr(c.rows, c.finance, c.reinvest, EnUsSettings());
-        EXPECT_TRUE(out.log.empty());
-        EXPECT_EQ(out.messages, c.message.empty() ? Lines{} : Lines{std::u16string(c.message)});
-        EXPECT_STREQ(FaultName(out.fault), FaultName(c.fault));
+        ExpectNoLine(Mirr(c.rows, c.finance, c.reinvest, EnUsSettings()), c.message, c.fault);
     }
 }
 
