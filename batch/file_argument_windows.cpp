@@ -2,7 +2,6 @@
 // generalized UTF-8 (main_windows.cpp), in which a lone surrogate is a three-byte
 // sequence of its own, so that every name Windows allows comes back unchanged.
 #include "batch/file_argument.h"
-
 #include "numtext/utf.h"
 
 namespace korveline::batch {

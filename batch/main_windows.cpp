@@ -1,16 +1,14 @@
 // korveline-batch on Windows: the window's commands without a window. The arguments are
 // read as UTF-16; standard output and standard error carry UTF-8 to pipes and files, and
 // reach a console as UTF-16 through WriteConsoleW, so that every character shows.
-#include <windows.h>
-
+#include <cstdio>
 #include <fcntl.h>
 #include <io.h>
-
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
+#include <windows.h>
 
 #include "batch/program.h"
 #include "numtext/format_settings.h"

@@ -14,8 +14,8 @@ TFormatSettings ReadUserSettings() {
     const LCID locale = GetThreadLocale();
     return SettingsFromLocaleInfo([locale](LocaleItem item, char16_t* buffer, int size) {
         static_assert(sizeof(wchar_t) == sizeof(char16_t));
-        return GetLocaleInfoW(locale, static_cast<LCTYPE>(item),
-                              reinterpret_cast<wchar_t*>(buffer), size);
+        return GetLocaleInfoW(locale, static_cast<LCTYPE>(item), reinterpret_cast<wchar_t*>(buffer),
+                              size);
     });
 }
 

@@ -1,8 +1,7 @@
 // Load and Save on Windows: Win32 calls with UTF-16 names, Windows error codes. The
 // POSIX side is cash_flow_file.cpp; the lines are the same (cash_flow_lines.h).
-#include <windows.h>
-
 #include <io.h>
+#include <windows.h>
 
 #include "table/cash_flow_file.h"
 #include "table/cash_flow_lines.h"

@@ -1,6 +1,7 @@
+#include "table/file_error_windows.h"
+
 #include <windows.h>
 
-#include "table/file_error_windows.h"
 #include "table/file_name.h"
 
 namespace korveline::table {

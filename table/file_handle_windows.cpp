@@ -1,10 +1,10 @@
-#include <windows.h>
+#include "table/file_handle_windows.h"
 
 #include <memory>
 #include <utility>
+#include <windows.h>
 
 #include "table/file_error_windows.h"
-#include "table/file_handle_windows.h"
 #include "table/line_reader.h"
 
 namespace korveline::table {

@@ -55,8 +55,8 @@ public:
 
     bool Replace(const wchar_t* replaced, const wchar_t* replacement,
                  const wchar_t* backup) override {
-        return ReplaceFileW(replaced, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                            nullptr, nullptr)
+        return ReplaceFileW(replaced, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                            nullptr)
                != FALSE;
     }
 

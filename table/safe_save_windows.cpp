@@ -1,20 +1,24 @@
-#include <windows.h>
+#include "table/safe_save_windows.h"
 
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
+#include <windows.h>
 
 #include "table/file_error_windows.h"
 #include "table/file_handle_windows.h"
 #include "table/file_name.h"
-#include "table/safe_save_windows.h"
 
 namespace korveline::table {
 
 namespace {
 
 constexpr std::size_t kCopyBufferSize = std::size_t{64} * 1024;
+
+// The attributes a new file can be given at its creation that the file it replaces keeps.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM
+                                  | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 // How much of the other file's name a temporary name repeats: with the rest it stays
 // within the 255 units a name in a folder may have.
@@ -64,13 +68,15 @@ public:
         }
     }
 
-    // A new file named after `beside` in `folder`, open for writing and for nobody else;
-    // InvalidFileHandle() with the error left for GetLastError.
-    FileHandle Create(const std::wstring& folder, const std::wstring& beside) {
+    // A new file named after `beside` in `folder` with the attributes `attributes`, open
+    // for writing and for nobody else; InvalidFileHandle() with the error left for
+    // GetLastError.
+    FileHandle Create(const std::wstring& folder, const std::wstring& beside,
+                      DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
         for (int attempt = 0; attempt < 100; ++attempt) {
             std::wstring name = TemporaryName(folder, beside);
             const FileHandle file =
-                fs_.Create(name.c_str(), GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_NORMAL);
+                fs_.Create(name.c_str(), GENERIC_WRITE, 0, CREATE_NEW, attributes);
             if (file != InvalidFileHandle()) {
                 path_ = std::move(name);
                 return file;
@@ -182,11 +188,15 @@ bool ReplaceRefused(DWORD error) {
 }
 
 // The road by replacing; false when only writing in place keeps everything (the file is
-// then as it was, and the temporary file gone).
-bool ReplaceByTemporary(const std::wstring& path, bool exists, const WriteFileFn& write,
-                        FileSystem& fs) {
+// then as it was, and the temporary file gone). `attributes`: those of the existing file.
+bool ReplaceByTemporary(const std::wstring& path, bool exists, DWORD attributes,
+                        const WriteFileFn& write, FileSystem& fs) {
     TemporaryFile temporary(fs);
-    const FileHandle file = temporary.Create(FolderPrefixOf(path), path);
+    // The new file has the attributes of the one it replaces from the start, whatever the
+    // replace itself keeps.
+    const DWORD kept = attributes & kKeptAttributes;
+    const FileHandle file =
+        temporary.Create(FolderPrefixOf(path), path, kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
     if (file == InvalidFileHandle()) {
         const DWORD error = GetLastError();
         if (exists && error == ERROR_ACCESS_DENIED) {
@@ -238,7 +248,9 @@ void SafeSave(const std::wstring& path, const WriteFileFn& write, FileSystem& fs
             Fail(static_cast<int>(error));
         }
     } else {
-        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        // A read-only file is not written, whoever saves it (a system account may open
+        // one for writing).
+        if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0) {
             Fail(ERROR_ACCESS_DENIED);
         }
         // Opening for writing without emptying tells whether the file may be written
@@ -259,7 +271,7 @@ void SafeSave(const std::wstring& path, const WriteFileFn& write, FileSystem& fs
             return;
         }
     }
-    if (!ReplaceByTemporary(path, exists, write, fs)) {
+    if (!ReplaceByTemporary(path, exists, exists ? attributes : 0, write, fs)) {
         WriteInPlace(path, write, fs);
     }
 }

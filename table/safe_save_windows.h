@@ -16,8 +16,9 @@ using WriteFileFn = std::function<void(FileSystem& fs, FileHandle file)>;
 /// - By replacing, when that keeps everything: a new file, or a file with one hard link
 ///   that is no reparse point. The contents go to a temporary file beside it (a hidden
 ///   name: "." + the file's name + "." + 12 random letters and digits + ".tmp"), which is
-///   flushed, closed and put in the file's place by ReplaceFileW: the file keeps its
-///   attributes, security descriptor, creation time and streams. The previous file passes
+///   made with the file's attributes (hidden, system, archive, not indexed), flushed,
+///   closed and put in the file's place by ReplaceFileW: the file keeps its attributes,
+///   security descriptor, creation time and streams. The previous file passes
 ///   through a backup name, so that a replace that fails halfway leaves it under its own
 ///   name (it is moved back when the system left it under the backup name), and the
 ///   backup is removed afterwards. A new file is moved into place (MoveFileExW, written
@@ -34,7 +35,8 @@ using WriteFileFn = std::function<void(FileSystem& fs, FileHandle file)>;
 /// - A device is written directly.
 ///
 /// A file that may not be written (read-only, held by another program) fails
-/// untouched; a folder fails with ERROR_ACCESS_DENIED. Fails with SystemFailure.
+/// untouched (a read-only file with ERROR_ACCESS_DENIED, for every saver); a folder fails with
+/// ERROR_ACCESS_DENIED. Fails with SystemFailure.
 void SafeSave(const std::wstring& path, const WriteFileFn& write, FileSystem& fs);
 
 }  // namespace korveline::table

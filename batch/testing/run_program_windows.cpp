@@ -1,10 +1,9 @@
 // Runs korveline-batch.exe for the Windows build's tests: CreateProcessW with UTF-16
 // arguments and pipes for the standard streams.
-#include <windows.h>
-
 #include <string>
 #include <thread>
 #include <vector>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -88,8 +87,8 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
     HANDLE out_target = out_write;
     if (!options.stdout_path.empty()) {
         SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        out_target = CreateFileW(Wide(options.stdout_path).c_str(), GENERIC_WRITE,
-                                 FILE_SHARE_READ, &inherit, OPEN_EXISTING, 0, nullptr);
+        out_target = CreateFileW(Wide(options.stdout_path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                 &inherit, OPEN_EXISTING, 0, nullptr);
         if (out_target == INVALID_HANDLE_VALUE) {
             ADD_FAILURE() << options.stdout_path << ": " << GetLastError();
             return result;

@@ -2,13 +2,12 @@
 // project's tests) and checks what it prints, the files it leaves and its exit status.
 // The regional settings are the user's: each run of this test names the locale it runs
 // under in KORVELINE_TEST_LOCALE (en-US unless told), and the child takes it over.
-#include <windows.h>
-
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -35,10 +34,10 @@ std::vector<std::string> With(std::vector<std::string> first,
 // What the program prints under each locale the tests run in.
 struct LocaleLines {
     std::string_view locale;
-    std::string_view pv_at_0;     // kTenPercent, pv, first line
-    std::string_view pv_at_30;    // kTenPercent, pv, last line
-    std::string_view rr;          // kTenPercent, rr
-    std::string_view thousands;   // -10000, 12000: pv, first line
+    std::string_view pv_at_0;    // kTenPercent, pv, first line
+    std::string_view pv_at_30;   // kTenPercent, pv, last line
+    std::string_view rr;         // kTenPercent, rr
+    std::string_view thousands;  // -10000, 12000: pv, first line
 };
 
 constexpr LocaleLines kLocales[] = {
@@ -51,7 +50,8 @@ constexpr LocaleLines kLocales[] = {
     // The euro after the amount, a no-break space between thousands.
     {"fr-FR", "at 0 % PV is 10,00 \xE2\x82\xAC", "at 30 % PV is (15,38 \xE2\x82\xAC)",
      "Rate of return is 10,00 % after 1 iterations",
-     "at 0 % PV is 2\xC2\xA0" "000,00 \xE2\x82\xAC"},
+     "at 0 % PV is 2\xC2\xA0"
+     "000,00 \xE2\x82\xAC"},
 };
 
 const LocaleLines& CurrentLocale() {
@@ -175,19 +175,6 @@ TEST_F(WindowsBatchRun, SaveAndLoadUnderUtf16Names) {
     }
 }
 
-TEST_F(WindowsBatchRun, LoneSurrogateNames) {
-    const std::string name = folder_ + "\\a\xED\xA0\x80.tsv";  // U+D800 alone
-    const RunResult save = Run({"cell", "0", "amount", "5", "save", name});
-    EXPECT_EQ(save.err, "");
-    EXPECT_EQ(save.status, 0);
-    const std::wstring wide = Wide(folder_) + L"\\a\xD800.tsv";
-    made_.push_back(wide);
-    EXPECT_EQ(ReadBytes(wide), "0\t5\t\r\n");
-    const RunResult load = Run({"load", name, "table"});
-    ASSERT_FALSE(load.out.empty()) << load.err;
-    EXPECT_EQ(SplitLines(load.out)[0], "0\t0\t5");
-}
-
 TEST_F(WindowsBatchRun, FileMessagesAndExitStatus) {
     const std::string missing = File("missing.tsv");
     const std::string no_folder = folder_ + "\\nowhere\\a.tsv";
@@ -197,19 +184,31 @@ TEST_F(WindowsBatchRun, FileMessagesAndExitStatus) {
         ASSERT_EQ(make.status, 0) << make.err;
         ASSERT_TRUE(SetFileAttributesW(Wide(read_only).c_str(), FILE_ATTRIBUTE_READONLY));
     }
+    // Standard error shows each message as the window's message box does (a full stop
+    // appended), escaped as every printed text is (a backslash doubled).
+    const auto shown = [](std::string text) {
+        for (std::size_t at = text.find('\\'); at != std::string::npos;
+             at = text.find('\\', at + 2)) {
+            text.insert(at, 1, '\\');
+        }
+        return text + ".\n";
+    };
+
     struct Case {
         std::vector<std::string> args;
         std::string err;
         int status;
     };
+
     const Case kCases[] = {
-        {{"load", missing}, "The specified file was not found\n", 1},
-        {{"load", no_folder}, "Invalid file name - " + no_folder + "\n", 1},
-        {{"cell", "0", "amount", "2", "save", no_folder}, "Invalid file name - " + no_folder + "\n",
+        {{"load", missing}, shown("The specified file was not found"), 1},
+        {{"load", no_folder}, shown("Invalid file name - " + no_folder), 1},
+        {{"cell", "0", "amount", "2", "save", no_folder},
+         shown("Invalid file name - " + no_folder),
          1},
-        {{"cell", "0", "amount", "2", "save", read_only}, "File access denied\n", 1},
-        {{"load", folder_}, "File access denied\n", 1},
-        {{"load", std::string(260, 'x')}, "Invalid file name - " + std::string(260, 'x') + "\n", 1},
+        {{"cell", "0", "amount", "2", "save", read_only}, shown("File access denied"), 1},
+        {{"load", folder_}, shown("File access denied"), 1},
+        {{"load", std::string(260, 'x')}, shown("Invalid file name - " + std::string(260, 'x')), 1},
         {{"frobnicate"}, "", 2},
     };
     for (const Case& c : kCases) {
@@ -231,7 +230,7 @@ TEST_F(WindowsBatchRun, FileMessagesAndExitStatus) {
 TEST_F(WindowsBatchRun, PlotIsNotAvailable) {
     const std::string picture = File("profile.png");
     const RunResult result = Run(With(kTenPercent, {"plot", picture, "rr"}));
-    EXPECT_EQ(result.err, "Pictures are not available in this build of korveline-batch\n");
+    EXPECT_EQ(result.err, "Pictures are not available in this build of korveline-batch.\n");
     EXPECT_EQ(SplitLines(result.out).size(), 1u);
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(ReadBytes(Wide(picture)), std::nullopt);

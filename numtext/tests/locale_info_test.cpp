@@ -38,8 +38,8 @@ private:
 std::map<LocaleItem, std::u16string> Items(std::u16string decimal, std::u16string thousand,
                                            std::u16string currency, std::u16string format,
                                            std::u16string negative, std::u16string digits) {
-    return {{LocaleItem::kDecimal, decimal},          {LocaleItem::kThousand, thousand},
-            {LocaleItem::kCurrency, currency},        {LocaleItem::kCurrencyFormat, format},
+    return {{LocaleItem::kDecimal, decimal},        {LocaleItem::kThousand, thousand},
+            {LocaleItem::kCurrency, currency},      {LocaleItem::kCurrencyFormat, format},
             {LocaleItem::kNegCurrFormat, negative}, {LocaleItem::kCurrencyDigits, digits}};
 }
 
@@ -60,25 +60,25 @@ TEST(LocaleInfo, SettingsFollowTheItemsByTheirRules) {
     const Case kCases[] = {
         {"en-US", Items(u".", u",", u"$", u"0", u"0", u"2"), u'.', u',', u"$", 0, 0, 2},
         {"de-DE", Items(u",", u".", u"\u20AC", u"3", u"8", u"2"), u',', u'.', u"\u20AC", 3, 8, 2},
-        {"fr-FR", Items(u",", u"\u00A0", u"\u20AC", u"3", u"15", u"2"), u',', u'\u00A0',
-         u"\u20AC", 3, 15, 2},
-        {"empty separators give NUL", Items(u"", u"", u"", u"0", u"0", u"0"), u'\0', u'\0', u"",
-         0, 0, 0},
-        {"two-character separators do not fit", Items(u"..", u"''", u"$", u"1", u"1", u"1"),
-         u'.', u',', u"$", 1, 1, 1},
-        {"a surrogate pair does not fit", Items(u"\U0001F600", u"\U0001F600", u"\U0001F600",
-                                                u"2", u"5", u"3"),
-         u'.', u',', u"\U0001F600", 2, 5, 3},
-        {"255 units of currency fit", Items(u".", u",", k255, u"0", u"0", u"2"), u'.', u',',
-         k255, 0, 0, 2},
-        {"256 units of currency do not", Items(u".", u",", k256, u"0", u"0", u"2"), u'.', u',',
-         u"", 0, 0, 2},
+        {"fr-FR", Items(u",", u"\u00A0", u"\u20AC", u"3", u"15", u"2"), u',', u'\u00A0', u"\u20AC",
+         3, 15, 2},
+        {"empty separators give NUL", Items(u"", u"", u"", u"0", u"0", u"0"), u'\0', u'\0', u"", 0,
+         0, 0},
+        {"two-character separators do not fit", Items(u"..", u"''", u"$", u"1", u"1", u"1"), u'.',
+         u',', u"$", 1, 1, 1},
+        {"a surrogate pair does not fit",
+         Items(u"\U0001F600", u"\U0001F600", u"\U0001F600", u"2", u"5", u"3"), u'.', u',',
+         u"\U0001F600", 2, 5, 3},
+        {"255 units of currency fit", Items(u".", u",", k255, u"0", u"0", u"2"), u'.', u',', k255,
+         0, 0, 2},
+        {"256 units of currency do not", Items(u".", u",", k256, u"0", u"0", u"2"), u'.', u',', u"",
+         0, 0, 2},
         {"numbers by the integer parse", Items(u".", u",", u"$", u"  3", u"$F", u"0x12"), u'.',
          u',', u"$", 3, 15, 18},
-        {"rejected numbers give 0", Items(u".", u",", u"$", u"3 ", u"1.5", u"x"), u'.', u',',
-         u"$", 0, 0, 0},
-        {"numbers kept in 8 bits", Items(u".", u",", u"$", u"256", u"300", u"-1"), u'.', u',',
-         u"$", 0, 44, 255},
+        {"rejected numbers give 0", Items(u".", u",", u"$", u"3 ", u"1.5", u"x"), u'.', u',', u"$",
+         0, 0, 0},
+        {"numbers kept in 8 bits", Items(u".", u",", u"$", u"256", u"300", u"-1"), u'.', u',', u"$",
+         0, 44, 255},
         {"items that cannot be read", {}, u'.', u',', u"", 0, 0, 0},
     };
     for (const Case& c : kCases) {
@@ -102,8 +102,8 @@ TEST(LocaleInfo, BufferSizes) {
         return 0;
     });
     const std::map<LocaleItem, int> expected = {
-        {LocaleItem::kDecimal, 2},          {LocaleItem::kThousand, 2},
-        {LocaleItem::kCurrency, 256},       {LocaleItem::kCurrencyFormat, 256},
+        {LocaleItem::kDecimal, 2},         {LocaleItem::kThousand, 2},
+        {LocaleItem::kCurrency, 256},      {LocaleItem::kCurrencyFormat, 256},
         {LocaleItem::kNegCurrFormat, 256}, {LocaleItem::kCurrencyDigits, 256}};
     EXPECT_EQ(sizes, expected);
 }

@@ -1,7 +1,5 @@
 // Load and Save on Windows, on real folders (under Wine in this project's tests) and
 // through a file system whose calls fail on demand.
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <functional>
@@ -9,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
@@ -172,8 +171,19 @@ std::string Shown(const std::wstring& name) {
 // ---------------------------------------------------------------------------------------
 // A file system whose chosen call fails.
 
-enum class Call { kCreate, kRead, kWrite, kFlush, kClose, kInformation, kAttributes, kReplace,
-                  kMove, kDelete, kTempPath };
+enum class Call {
+    kCreate,
+    kRead,
+    kWrite,
+    kFlush,
+    kClose,
+    kInformation,
+    kAttributes,
+    kReplace,
+    kMove,
+    kDelete,
+    kTempPath
+};
 
 class FaultyFileSystem final : public FileSystem {
 public:
@@ -339,6 +349,7 @@ TEST(WindowsCashFlowFile, MessagesOfTheWindowsErrorCodes) {
         DWORD error;
         std::string message;
     };
+
     const Case kCases[] = {
         {ERROR_FILE_NOT_FOUND, "The specified file was not found"},
         {ERROR_PATH_NOT_FOUND, "Invalid file name - a\xE2\x82\xAC.tsv"},
@@ -365,11 +376,13 @@ TEST(WindowsCashFlowFile, LoadFailuresFromTheErrorCodes) {
     const TempFolder folder;
     const std::wstring name = folder.File(L"cash.tsv");
     WriteBytes(name, "0\t1\t\r\n1\t2\t\r\n");
+
     struct Case {
         Call call;
         DWORD error;
         std::string message;
     };
+
     const Case kCases[] = {
         {Call::kCreate, ERROR_TOO_MANY_OPEN_FILES, "Too many open files"},
         {Call::kCreate, ERROR_ACCESS_DENIED, "File access denied"},
@@ -403,7 +416,8 @@ TEST(WindowsCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
     for (const Road road : {Road::kNewFile, Road::kReplace, Road::kInPlace}) {
         std::size_t failures = 0;
         for (std::size_t nth = 0;; ++nth) {
-            SCOPED_TRACE(::testing::Message() << "road " << static_cast<int>(road) << ", call " << nth);
+            SCOPED_TRACE(::testing::Message()
+                         << "road " << static_cast<int>(road) << ", call " << nth);
             const TempFolder folder;
             const std::wstring name = folder.File(L"cash.tsv");
             const std::wstring link = folder.File(L"link.tsv");
@@ -422,8 +436,8 @@ TEST(WindowsCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
             if (!fs.Failed()) {
                 EXPECT_EQ(error, std::nullopt);
                 EXPECT_EQ(ReadBytes(name), kNew);
-                EXPECT_EQ(folder.List(), before.empty() ? std::vector<std::wstring>{L"cash.tsv"}
-                                                        : before);
+                EXPECT_EQ(folder.List(),
+                          before.empty() ? std::vector<std::wstring>{L"cash.tsv"} : before);
                 break;
             }
             ++failures;
@@ -479,10 +493,10 @@ TEST(WindowsCashFlowFile, HardLinksStayOneFile) {
 // Where the system refuses to replace the file, or leaves the previous file under the
 // backup name, Save writes in place and the file ends with the new contents.
 TEST(WindowsCashFlowFile, RefusedReplaceWritesInPlace) {
-    for (const DWORD refusal : {DWORD{ERROR_UNABLE_TO_REMOVE_REPLACED}, DWORD{ERROR_ACCESS_DENIED},
-                                DWORD{ERROR_SHARING_VIOLATION},
-                                DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT},
-                                DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}}) {
+    for (const DWORD refusal :
+         {DWORD{ERROR_UNABLE_TO_REMOVE_REPLACED}, DWORD{ERROR_ACCESS_DENIED},
+          DWORD{ERROR_SHARING_VIOLATION}, DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT},
+          DWORD{ERROR_UNABLE_TO_MOVE_REPLACEMENT_2}}) {
         SCOPED_TRACE(refusal);
         const TempFolder folder;
         const std::wstring name = folder.File(L"cash.tsv");
