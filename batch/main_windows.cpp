@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <io.h>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -161,31 +162,31 @@ int wmain(int argc, wchar_t** argv) {
     const HANDLE err_handle = GetStdHandle(STD_ERROR_HANDLE);
     std::FILE* out = stdout;
     std::FILE* err = stderr;
-    std::vector<ConsolePump*> pumps;
-    ConsolePump* out_pump = nullptr;
-    ConsolePump* err_pump = nullptr;
+    std::unique_ptr<ConsolePump> out_pump;
+    std::unique_ptr<ConsolePump> err_pump;
     if (IsConsole(out_handle)) {
-        out_pump = new ConsolePump(out_handle);
+        out_pump = std::make_unique<ConsolePump>(out_handle);
         if (out_pump->Stream() != nullptr) {
             out = out_pump->Stream();
         }
     }
     if (IsConsole(err_handle)) {
-        if (out_pump != nullptr && out != stdout && IsConsole(out_handle)) {
-            err = out;  // the same console
+        if (out != stdout) {
+            err = out;  // the one console
         } else {
-            err_pump = new ConsolePump(err_handle);
+            err_pump = std::make_unique<ConsolePump>(err_handle);
             if (err_pump->Stream() != nullptr) {
                 err = err_pump->Stream();
             }
         }
     }
     const int status = korveline::batch::RunProgram(args, settings, out, err);
-    for (ConsolePump* pump : {out_pump, err_pump}) {
-        if (pump != nullptr) {
-            pump->Finish();
-            delete pump;
-        }
+    // Everything written is on the console before the program ends.
+    if (out_pump) {
+        out_pump->Finish();
+    }
+    if (err_pump) {
+        err_pump->Finish();
     }
     return status;
 }
