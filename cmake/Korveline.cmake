@@ -57,7 +57,9 @@ endfunction()
 # korveline_add_locale_test(name test_target filter [LABEL core])
 # The Windows build's tests `filter` of `test_target` again under Wine's de-DE and fr-FR
 # user locales, as the tests <name>_de_DE and <name>_fr_FR; each names its locale to the
-# test in KORVELINE_TEST_LOCALE.
+# test in KORVELINE_TEST_LOCALE. Each runs alone: Wine keeps the user locale's settings
+# in the prefix's registry, which a program started at the same time under another
+# locale rewrites.
 function(korveline_add_locale_test name test_target filter)
     cmake_parse_arguments(ARG "" "LABEL" "" ${ARGN})
     if(NOT ARG_LABEL)
@@ -68,6 +70,7 @@ function(korveline_add_locale_test name test_target filter)
         add_test(NAME ${name}_${locale} COMMAND ${test_target} --gtest_filter=${filter})
         set_tests_properties(${name}_${locale} PROPERTIES
             LABELS ${ARG_LABEL}
+            RUN_SERIAL ON
             ENVIRONMENT "LANG=${locale}.UTF-8;LC_ALL=${locale}.UTF-8;KORVELINE_TEST_LOCALE=${windows_locale}")
     endforeach()
 endfunction()
