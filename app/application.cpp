@@ -15,7 +15,7 @@
 #include "app/message_box.h"
 #include "numtext/display_text.h"
 #include "numtext/utf.h"
-#include "table/file_name.h"
+#include "table/command_line.h"
 
 namespace korveline::app {
 namespace {
@@ -109,6 +109,13 @@ void PrintUsageError(const std::string& what) {
 }  // namespace
 
 bool DisplayMayExist(int argc, char** argv) {
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    // These desktops are always there; only X11 and Wayland are found from the
+    // environment.
+    static_cast<void>(argc);
+    static_cast<void>(argv);
+    return true;
+#else
     const auto set = [](const char* name) {
         const char* value = std::getenv(name);
         return value != nullptr && *value != '\0';
@@ -122,6 +129,7 @@ bool DisplayMayExist(int argc, char** argv) {
         }
     }
     return false;
+#endif
 }
 
 Application::Application(int& argc, char** argv)
@@ -178,9 +186,8 @@ int Application::Run() {
     main_form_.reset(make_form_());
     main_form_->show();
     if (!files.empty()) {
-        new WhenExposed(
-            main_form_.get(),
-            [open = open_file_, name = table::FileNameFromBytes(files.front())] { open(name); });
+        new WhenExposed(main_form_.get(), [open = open_file_, name = table::FileNameFromCommandLine(
+                                                                  files.front())] { open(name); });
     }
     return QApplication::exec();
 }

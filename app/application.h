@@ -115,6 +115,7 @@ inline constexpr std::string_view kUsageText =
 /// False when no display can be reached for certain: the platform is not chosen (by
 /// QT_QPA_PLATFORM or a "-platform" argument) and neither DISPLAY nor WAYLAND_DISPLAY is
 /// set. True does not promise a connection; Application::Initialize reports a failed one.
+/// On Windows and macOS, whose desktop is always there: true.
 bool DisplayMayExist(int argc, char** argv);
 
 }  // namespace korveline::app

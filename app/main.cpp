@@ -1,14 +1,14 @@
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "app/application.h"
 #include "app/uMain.h"
+#include "table/file_size_limit.h"
 
 int main(int argc, char* argv[]) {
-    // Past the file-size limit a write fails with EFBIG, which Save reports and recovers
-    // from, instead of the signal ending the program halfway through a file.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // Past the file-size limit a write fails, which Save reports and recovers from,
+    // instead of a signal ending the program halfway through a file.
+    korveline::table::KeepRunningPastTheFileSizeLimit();
     // The options that need no window, and so no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         std::printf("korveline %s\n", KORVELINE_VERSION);

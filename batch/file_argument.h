@@ -11,6 +11,9 @@ namespace korveline::batch {
 ///   FileNameFromArgument("a.tsv")          -> u"a.tsv"
 ///   FileNameFromArgument("\xE2\x82\xAC")   -> u"\u20AC"
 ///   FileNameFromArgument("caf\xE9.tsv")    -> u"caf\xDCE9.tsv"
+/// On Windows the arguments are UTF-16, handed on as generalized UTF-8 (a lone surrogate
+/// as its own three-byte form), and read back to the same UTF-16 name
+/// (file_argument_windows.cpp).
 std::u16string FileNameFromArgument(std::string_view argument);
 
 }  // namespace korveline::batch

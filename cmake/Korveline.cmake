@@ -45,5 +45,51 @@ function(korveline_add_test name)
                           GTest::gtest_main korveline_warnings)
     target_compile_definitions(${name} PRIVATE
         KORVELINE_TESTDATA_DIR="${KORVELINE_TESTDATA_DIR}")
-    gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
+    if(CMAKE_CROSSCOMPILING AND WIN32)
+        # Under Wine the user locale follows LANG and LC_ALL: en-US unless a test says.
+        gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 120
+                             ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8")
+    else()
+        gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
+    endif()
 endfunction()
+
+# korveline_add_locale_test(name test_target filter [LABEL core])
+# The Windows build's tests `filter` of `test_target` again under Wine's de-DE and fr-FR
+# user locales, as the tests <name>_de_DE and <name>_fr_FR; each names its locale to the
+# test in KORVELINE_TEST_LOCALE. Each runs alone: Wine keeps the user locale's settings
+# in the prefix's registry, which a program started at the same time under another
+# locale rewrites.
+function(korveline_add_locale_test name test_target filter)
+    cmake_parse_arguments(ARG "" "LABEL" "" ${ARGN})
+    if(NOT ARG_LABEL)
+        set(ARG_LABEL core)
+    endif()
+    foreach(locale de_DE fr_FR)
+        string(REPLACE "_" "-" windows_locale ${locale})
+        add_test(NAME ${name}_${locale} COMMAND ${test_target} --gtest_filter=${filter})
+        set_tests_properties(${name}_${locale} PROPERTIES
+            LABELS ${ARG_LABEL}
+            RUN_SERIAL ON
+            ENVIRONMENT "LANG=${locale}.UTF-8;LC_ALL=${locale}.UTF-8;KORVELINE_TEST_LOCALE=${windows_locale}")
+    endforeach()
+endfunction()
+
+# The Windows build runs its programs (tests, test discovery) under Wine, in a prefix of
+# its own inside the build folder, made here once (its first start takes seconds).
+if(CMAKE_CROSSCOMPILING AND WIN32)
+    find_program(KORVELINE_WINE NAMES wine wine64 REQUIRED)
+    set(KORVELINE_WINEPREFIX ${CMAKE_BINARY_DIR}/wine-prefix)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-run.in ${CMAKE_BINARY_DIR}/wine-run @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+    if(NOT EXISTS ${KORVELINE_WINEPREFIX}/system.reg)
+        message(STATUS "Making the Wine prefix ${KORVELINE_WINEPREFIX}")
+        execute_process(COMMAND ${CMAKE_BINARY_DIR}/wine-run wineboot --init
+                        RESULT_VARIABLE wineboot_result OUTPUT_QUIET ERROR_QUIET)
+        if(NOT wineboot_result EQUAL 0)
+            message(FATAL_ERROR "wineboot --init failed (${wineboot_result})")
+        endif()
+    endif()
+endif()

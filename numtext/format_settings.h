@@ -58,7 +58,9 @@ std::string LocaleTextToUtf8(std::string_view text, const char* codeset);
 LocaleItems CurrentLocaleItems();
 
 /// Sets the process locale from the environment (`setlocale(LC_ALL, "")`) and reads the
-/// settings from it. The program calls this once at start-up.
+/// settings from it. The program calls this once at start-up. On Windows it reads the
+/// user's locale from Windows instead (format_settings_windows.cpp, locale_info.h), and
+/// the POSIX functions above are not built.
 TFormatSettings ReadUserSettings();
 
 }  // namespace korveline::numtext

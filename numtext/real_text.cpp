@@ -7,6 +7,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -210,12 +211,17 @@ Digits18 PrintfDigits18(long double value) {
     return Digits18{digits, (negative_exponent ? -exponent : exponent) + 1};
 }
 
-Digits18 ExactDigits18(const RealParts& parts, long double value) {
+Digits18 ExactDigits18(const RealParts& parts, long double /*value: read from its parts*/) {
     assert(parts.kind == RealKind::kFinite);
     if (const std::optional<Digits18> fast = FastDigits18(parts.mantissa, parts.exponent2)) {
         return *fast;
     }
-    return PrintfDigits18(value);
+    // The C library reads the value from its parts, rebuilt exactly in the FPU's own
+    // encoding: a pseudo-denormal (exponent field 0 with the integer bit set) is worth
+    // 2^-16382 to the FPU, which not every C library's printf knows (mingw-w64's halves it).
+    const long double canonical =
+        std::ldexp(static_cast<long double>(parts.mantissa), parts.exponent2);
+    return PrintfDigits18(parts.negative ? -canonical : canonical);
 }
 
 }  // namespace detail

@@ -8,6 +8,10 @@
 
 namespace korveline::table {
 
+/// Both commands have a Windows side (cash_flow_file_windows.cpp): Win32 calls with the
+/// UTF-16 name as it is, the safe save of safe_save_windows.h, the messages of
+/// file_error_windows.h.
+
 /// File > Save: writes the complete rows of `table`, one line each: CleanCell(time), tab,
 /// CleanCell(amount), tab, CR LF, in UTF-8 (a lone surrogate as "?"), no byte-order mark.
 /// A table without complete rows gives an empty file.

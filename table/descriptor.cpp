@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <utility>
 
 #include "table/file_error.h"
+#include "table/line_reader.h"
 
 namespace korveline::table {
 
@@ -68,6 +70,21 @@ void Sync(FileSystem& fs, int fd) {
     // EINVAL: a device or pipe that has nothing to flush.
     if (fs.Fsync(fd) != 0 && errno != EINVAL) {
         FailWithErrno();
+    }
+}
+
+std::uint64_t ReadLines(CellTable& table, FileSystem& fs, int fd) {
+    const std::unique_ptr<char[]> buffer(new char[kFileBufferSize]);
+    LineReader reader(table);
+    for (;;) {
+        const std::size_t size = ReadSome(fs, fd, buffer.get(), kFileBufferSize);
+        if (size == 0) {
+            reader.Finish();
+            return reader.Lines();
+        }
+        if (!reader.Feed(buffer.get(), size)) {
+            return reader.Lines();
+        }
     }
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
 
+#include "table/cell_table.h"
 #include "table/file_system.h"
 
 namespace korveline::table {
@@ -45,5 +47,10 @@ std::size_t ReadSome(FileSystem& fs, int fd, char* buffer, std::size_t size);
 
 /// fsync; a descriptor with nothing to flush (a device or a pipe: EINVAL) passes.
 void Sync(FileSystem& fs, int fd);
+
+/// Reads `fd` to its end (or a Ctrl-Z at a line start) through a LineReader into `table`;
+/// gives the number of lines. Fails with SystemFailure; the rows read before keep their
+/// texts.
+std::uint64_t ReadLines(CellTable& table, FileSystem& fs, int fd);
 
 }  // namespace korveline::table

@@ -9,7 +9,8 @@
 namespace korveline::table {
 
 /// A failure of Load or Save that ends the command. `what()` is the message the
-/// top-level error display shows (UTF-8):
+/// top-level error display shows (UTF-8). On Linux, from errno (on Windows, from the
+/// Windows error codes: file_error_windows.h):
 ///   ENOENT on load, folder exists         gives "The specified file was not found"
 ///   a name over kMaxNameLength UTF-16 units, a missing folder on the path, ENOTDIR,
 ///   ENAMETOOLONG, an empty name, a NUL in the name gives "Invalid file name - <name>"
@@ -24,7 +25,8 @@ public:
     EInOutError(const std::string& message, int error_code)
         : std::runtime_error(message), error_code_(error_code) {}
 
-    /// The errno behind the failure; 0 for a refused name.
+    /// The errno behind the failure (on Windows, the Windows error code); 0 for a refused
+    /// name.
     int ErrorCode() const { return error_code_; }
 
 private:

@@ -1,5 +1,10 @@
 #pragma once
 
+// Windows has a file-system seam of its own, on Win32 calls with UTF-16 names.
+#ifdef _WIN32
+#include "table/file_system_windows.h"
+#else
+
 #include <cstddef>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -42,3 +47,5 @@ public:
 FileSystem& RealFileSystem();
 
 }  // namespace korveline::table
+
+#endif  // _WIN32

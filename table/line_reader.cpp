@@ -1,10 +1,8 @@
 #include "table/line_reader.h"
 
 #include <algorithm>
-#include <memory>
 
 #include "numtext/utf.h"
-#include "table/descriptor.h"
 
 namespace korveline::table {
 
@@ -89,21 +87,6 @@ void LineReader::EndLine() {
     ++lines_;
     field_ = 0;
     line_started_ = false;
-}
-
-std::uint64_t ReadLines(CellTable& table, FileSystem& fs, int fd) {
-    const std::unique_ptr<char[]> buffer(new char[kFileBufferSize]);
-    LineReader reader(table);
-    for (;;) {
-        const std::size_t size = ReadSome(fs, fd, buffer.get(), kFileBufferSize);
-        if (size == 0) {
-            reader.Finish();
-            return reader.Lines();
-        }
-        if (!reader.Feed(buffer.get(), size)) {
-            return reader.Lines();
-        }
-    }
 }
 
 }  // namespace korveline::table

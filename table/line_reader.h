@@ -6,7 +6,6 @@
 #include <string>
 
 #include "table/cell_table.h"
-#include "table/file_system.h"
 
 namespace korveline::table {
 
@@ -44,10 +43,5 @@ private:
     bool line_started_ = false;
     bool pending_cr_ = false;
 };
-
-/// Reads `fd` to its end (or a Ctrl-Z at a line start) through a LineReader into `table`;
-/// gives the number of lines. Fails with SystemFailure; the rows read before keep their
-/// texts.
-std::uint64_t ReadLines(CellTable& table, FileSystem& fs, int fd);
 
 }  // namespace korveline::table

@@ -7,7 +7,9 @@
 
 namespace korveline::batch::testing {
 
-/// How to start korveline-batch for one test.
+/// How to start korveline-batch for one test. On Windows (run_program_windows.cpp) the
+/// arguments are generalized UTF-8 handed on as UTF-16, and the child runs in the user
+/// locale of the test itself: `locale` and `file_size_limit` are not applied there.
 struct RunOptions {
     std::string locale;             ///< LC_ALL for the child
     std::vector<std::string> args;  ///< the arguments after the program name

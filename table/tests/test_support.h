@@ -5,8 +5,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/types.h>
+#endif
 #include <vector>
 
 #include "table/cell_table.h"
@@ -14,6 +16,9 @@
 
 namespace korveline::table::testing {
 
+// The folders, files and faulty calls of the POSIX file tests; the Windows build has
+// its own (cash_flow_file_windows_test.cpp).
+#ifndef _WIN32
 /// A fresh folder under the test temporary folder, removed with all it holds.
 class TempDir {
 public:
@@ -40,9 +45,12 @@ private:
 void WriteBytes(const std::string& path, std::string_view bytes);
 std::optional<std::string> ReadBytes(const std::string& path);
 struct stat LstatOf(const std::string& path);
+#endif  // _WIN32
+
 /// Each byte widened to one UTF-16 unit (for ASCII texts with control characters).
 std::u16string U16(std::string_view ascii);
 
+#ifndef _WIN32
 /// The file calls a FileSystem can make, for FaultyFileSystem.
 enum class Call {
     kOpen,
@@ -164,6 +172,8 @@ void RunWithoutRoot(const std::function<void()>& body);
 /// Only root can become another user: elsewhere the test is skipped.
 void RunAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
            const std::function<void()>& body);
+
+#endif  // _WIN32
 
 /// Sets the time and amount of every row from the functions of the row number.
 void FillTable(CellTable& table, const std::function<std::u16string(int)>& time,

@@ -1,0 +1,192 @@
+// korveline-batch on Windows: the window's commands without a window. The arguments are
+// read as UTF-16; standard output and standard error carry UTF-8 to pipes and files, and
+// reach a console as UTF-16 through WriteConsoleW, so that every character shows.
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+#include <windows.h>
+
+#include "batch/program.h"
+#include "numtext/format_settings.h"
+#include "numtext/utf.h"
+
+namespace {
+
+// A UTF-16 argument as generalized UTF-8: a lone surrogate becomes a three-byte sequence
+// of its own, which FILE arguments read back (file_argument_windows.cpp).
+std::string ArgumentBytes(std::wstring_view argument) {
+    std::string bytes;
+    for (std::size_t at = 0; at < argument.size(); ++at) {
+        char32_t c = argument[at];
+        if (c >= 0xD800 && c <= 0xDBFF && at + 1 < argument.size() && argument[at + 1] >= 0xDC00
+            && argument[at + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(argument[at + 1]) - 0xDC00);
+            ++at;
+        }
+        if (c < 0x80) {
+            bytes += static_cast<char>(c);
+        } else if (c < 0x800) {
+            bytes += static_cast<char>(0xC0 | (c >> 6));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (c >> 12));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (c >> 18));
+            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return bytes;
+}
+
+bool IsConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+// The length of the longest prefix of `bytes` that ends on a whole UTF-8 sequence.
+std::size_t WholeSequences(std::string_view bytes) {
+    std::size_t end = bytes.size();
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((byte & 0xC0) == 0x80) {
+            continue;  // a continuation byte: look further back for its lead
+        }
+        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        if (length > back) {
+            end = bytes.size() - back;  // the last sequence is not whole yet
+        }
+        break;
+    }
+    return end;
+}
+
+// Text written to a console: the program writes UTF-8 into a pipe, and a thread hands
+// what arrives to the console as UTF-16, in the order it was written.
+class ConsolePump {
+public:
+    explicit ConsolePump(HANDLE console) : console_(console) {
+        HANDLE read_end = nullptr;
+        HANDLE write_end = nullptr;
+        if (!CreatePipe(&read_end, &write_end, nullptr, 0)) {
+            return;
+        }
+        const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(write_end), _O_BINARY);
+        stream_ = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+        if (stream_ == nullptr) {
+            CloseHandle(read_end);
+            CloseHandle(write_end);
+            return;
+        }
+        thread_ = std::thread([this, read_end] { Pump(read_end); });
+    }
+
+    ConsolePump(const ConsolePump&) = delete;
+    ConsolePump& operator=(const ConsolePump&) = delete;
+
+    // The stream to write; nothing when the pipe could not be made.
+    std::FILE* Stream() const { return stream_; }
+
+    // Closes the stream and waits until the console has shown everything.
+    void Finish() {
+        if (stream_ != nullptr) {
+            std::fclose(stream_);
+            stream_ = nullptr;
+            thread_.join();
+        }
+    }
+
+private:
+    void Pump(HANDLE read_end) {
+        std::string pending;
+        std::vector<char> buffer(std::size_t{64} * 1024);
+        DWORD got = 0;
+        while (ReadFile(read_end, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)
+               && got > 0) {
+            pending.append(buffer.data(), got);
+            const std::size_t whole = WholeSequences(pending);
+            Show(std::string_view(pending).substr(0, whole));
+            pending.erase(0, whole);
+        }
+        Show(pending);
+        CloseHandle(read_end);
+    }
+
+    void Show(std::string_view bytes) {
+        const std::u16string text = korveline::numtext::FromUtf8(bytes);
+        std::size_t done = 0;
+        while (done < text.size()) {
+            DWORD written = 0;
+            const auto piece = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 8192));
+            if (!WriteConsoleW(console_, text.data() + done, piece, &written, nullptr)
+                || written == 0) {
+                return;
+            }
+            done += written;
+        }
+    }
+
+    HANDLE console_;
+    std::FILE* stream_ = nullptr;
+    std::thread thread_;
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    // Start-up reads the regional settings once, as the window does.
+    const korveline::numtext::TFormatSettings settings = korveline::numtext::ReadUserSettings();
+
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.push_back(ArgumentBytes(argv[i]));
+    }
+    const std::vector<std::string_view> args(arguments.begin(), arguments.end());
+
+    // Pipes and files take the bytes as they are: UTF-8, lines ending in a line feed.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    _setmode(_fileno(stdin), _O_BINARY);
+
+    // A console shows UTF-16. When both streams go to one console, one pump carries
+    // both, so that messages and lines keep their order.
+    const HANDLE out_handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    const HANDLE err_handle = GetStdHandle(STD_ERROR_HANDLE);
+    std::FILE* out = stdout;
+    std::FILE* err = stderr;
+    std::unique_ptr<ConsolePump> out_pump;
+    std::unique_ptr<ConsolePump> err_pump;
+    if (IsConsole(out_handle)) {
+        out_pump = std::make_unique<ConsolePump>(out_handle);
+        if (out_pump->Stream() != nullptr) {
+            out = out_pump->Stream();
+        }
+    }
+    if (IsConsole(err_handle)) {
+        if (out != stdout) {
+            err = out;  // the one console
+        } else {
+            err_pump = std::make_unique<ConsolePump>(err_handle);
+            if (err_pump->Stream() != nullptr) {
+                err = err_pump->Stream();
+            }
+        }
+    }
+    const int status = korveline::batch::RunProgram(args, settings, out, err);
+    // Everything written is on the console before the program ends.
+    if (out_pump) {
+        out_pump->Finish();
+    }
+    if (err_pump) {
+        err_pump->Finish();
+    }
+    return status;
+}

@@ -1,0 +1,264 @@
+// Runs the built korveline-batch.exe as a Windows user would (under Wine in this
+// project's tests) and checks what it prints, the files it leaves and its exit status.
+// The regional settings are the user's: each run of this test names the locale it runs
+// under in KORVELINE_TEST_LOCALE (en-US unless told), and the child takes it over.
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "batch/testing/run_program.h"
+
+#ifndef KORVELINE_BATCH_PROGRAM
+#error "KORVELINE_BATCH_PROGRAM must name the built program"
+#endif
+
+namespace korveline::batch::testing {
+namespace {
+
+// The flows (0, -100) and (1, 110): rate of return 10 %; at 30 % the present value is
+// -15.38.
+const std::vector<std::string> kTenPercent = {"cell", "0", "amount", "-100",
+                                              "cell", "1", "amount", "110"};
+
+std::vector<std::string> With(std::vector<std::string> first,
+                              const std::vector<std::string>& rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+// What the program prints under each locale the tests run in.
+struct LocaleLines {
+    std::string_view locale;
+    std::string_view pv_at_0;    // kTenPercent, pv, first line
+    std::string_view pv_at_30;   // kTenPercent, pv, last line
+    std::string_view rr;         // kTenPercent, rr
+    std::string_view thousands;  // -10000, 12000: pv, first line
+};
+
+constexpr LocaleLines kLocales[] = {
+    // A negative amount in brackets, the dollar sign first.
+    {"en-US", "at 0 % PV is $10.00", "at 30 % PV is ($15.38)",
+     "Rate of return is 10.00 % after 1 iterations", "at 0 % PV is $2,000.00"},
+    // The euro after the amount, a comma for decimals, a full stop between thousands.
+    {"de-DE", "at 0 % PV is 10,00 \xE2\x82\xAC", "at 30 % PV is -15,38 \xE2\x82\xAC",
+     "Rate of return is 10,00 % after 1 iterations", "at 0 % PV is 2.000,00 \xE2\x82\xAC"},
+    // The euro after the amount, a no-break space between thousands.
+    {"fr-FR", "at 0 % PV is 10,00 \xE2\x82\xAC", "at 30 % PV is (15,38 \xE2\x82\xAC)",
+     "Rate of return is 10,00 % after 1 iterations",
+     "at 0 % PV is 2\xC2\xA0"
+     "000,00 \xE2\x82\xAC"},
+};
+
+const LocaleLines& CurrentLocale() {
+    const char* named = std::getenv("KORVELINE_TEST_LOCALE");
+    const std::string_view locale = named != nullptr ? named : "en-US";
+    for (const LocaleLines& lines : kLocales) {
+        if (lines.locale == locale) {
+            return lines;
+        }
+    }
+    ADD_FAILURE() << "no lines known for the locale " << locale;
+    return kLocales[0];
+}
+
+std::optional<std::string> ReadBytes(const std::wstring& path) {
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    std::string bytes;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        bytes.append(buffer, got);
+    }
+    CloseHandle(file);
+    return bytes;
+}
+
+std::wstring Wide(std::string_view ascii) {
+    return std::wstring(ascii.begin(), ascii.end());
+}
+
+class WindowsBatchRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t base[MAX_PATH + 1] = {};
+        const DWORD length = GetTempPathW(MAX_PATH + 1, base);
+        ASSERT_GT(length, 0u);
+        for (unsigned attempt = 0;; ++attempt) {
+            folder_ = std::string(base, base + length) + "korveline-batch-test-"
+                      + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(attempt);
+            if (CreateDirectoryW(Wide(folder_).c_str(), nullptr)) {
+                break;
+            }
+            ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+        }
+    }
+
+    void TearDown() override {
+        for (const std::wstring& file : made_) {
+            SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(file.c_str());
+        }
+        RemoveDirectoryW(Wide(folder_).c_str());
+    }
+
+    // A file of the test's folder (ASCII names; others are made by the program itself),
+    // removed after the test.
+    std::string File(std::string_view name) {
+        const std::string path = folder_ + "\\" + std::string(name);
+        made_.push_back(Wide(path));
+        return path;
+    }
+
+    RunResult Run(const std::vector<std::string>& args, const std::string& input = {}) {
+        RunOptions options;
+        options.args = args;
+        options.input = input;
+        return RunProgram(KORVELINE_BATCH_PROGRAM, options);
+    }
+
+    std::string folder_;
+    std::vector<std::wstring> made_;
+};
+
+TEST_F(WindowsBatchRun, ResultLinesFollowTheUserLocale) {
+    const LocaleLines& expected = CurrentLocale();
+    const RunResult pv = Run(With(kTenPercent, {"pv", "rr"}));
+    const std::vector<std::string> lines = SplitLines(pv.out);
+    ASSERT_EQ(lines.size(), 32u) << pv.out;
+    EXPECT_EQ(lines[0], expected.pv_at_0);
+    EXPECT_EQ(lines[30], expected.pv_at_30);
+    EXPECT_EQ(lines[31], expected.rr);
+    EXPECT_EQ(pv.err, "");
+    EXPECT_EQ(pv.status, 0);
+    // UTF-8 with line feeds, byte for byte, as on Linux.
+    EXPECT_EQ(pv.out.find('\r'), std::string::npos);
+
+    const RunResult thousands =
+        Run({"cell", "0", "amount", "-10000", "cell", "1", "amount", "12000", "pv"});
+    ASSERT_FALSE(thousands.out.empty());
+    EXPECT_EQ(SplitLines(thousands.out)[0], expected.thousands);
+}
+
+std::wstring FromUtf8(const std::string& bytes) {
+    const int size =
+        MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(size), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
+                        size);
+    return wide;
+}
+
+// The arguments reach the program as UTF-16, and its files bear those names.
+TEST_F(WindowsBatchRun, SaveAndLoadUnderUtf16Names) {
+    const std::string names[] = {"caf\xC3\xA9.tsv", "\xD0\xB4\xD0\xB5\xD0\xBD.tsv",
+                                 "\xF0\x9F\x98\x80 \xE2\x82\xAC.tsv"};
+    for (const std::string& base : names) {
+        SCOPED_TRACE(base);
+        const std::string name = folder_ + "\\" + base;
+        made_.push_back(FromUtf8(name));
+        const RunResult save = Run(With(kTenPercent, {"save", name}));
+        EXPECT_EQ(save.err, "");
+        EXPECT_EQ(save.status, 0);
+        EXPECT_EQ(ReadBytes(FromUtf8(name)), "0\t-100\t\r\n1\t110\t\r\n");
+        const RunResult load = Run({"load", name, "rr"});
+        EXPECT_EQ(load.out, std::string(CurrentLocale().rr) + "\n");
+        EXPECT_EQ(load.status, 0);
+    }
+}
+
+TEST_F(WindowsBatchRun, FileMessagesAndExitStatus) {
+    const std::string missing = File("missing.tsv");
+    const std::string no_folder = folder_ + "\\nowhere\\a.tsv";
+    const std::string read_only = File("read-only.tsv");
+    {
+        const RunResult make = Run({"cell", "0", "amount", "1", "save", read_only});
+        ASSERT_EQ(make.status, 0) << make.err;
+        ASSERT_TRUE(SetFileAttributesW(Wide(read_only).c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    // Standard error shows each message as the window's message box does (a full stop
+    // appended), escaped as every printed text is (a backslash doubled).
+    const auto shown = [](std::string text) {
+        for (std::size_t at = text.find('\\'); at != std::string::npos;
+             at = text.find('\\', at + 2)) {
+            text.insert(at, 1, '\\');
+        }
+        return text + ".\n";
+    };
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+        int status;
+    };
+
+    const Case kCases[] = {
+        {{"load", missing}, shown("The specified file was not found"), 1},
+        {{"load", no_folder}, shown("Invalid file name - " + no_folder), 1},
+        {{"cell", "0", "amount", "2", "save", no_folder},
+         shown("Invalid file name - " + no_folder),
+         1},
+        {{"cell", "0", "amount", "2", "save", read_only}, shown("File access denied"), 1},
+        {{"load", folder_}, shown("File access denied"), 1},
+        {{"load", std::string(260, 'x')}, shown("Invalid file name - " + std::string(260, 'x')), 1},
+        {{"frobnicate"}, "", 2},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args.back());
+        const RunResult result = Run(c.args);
+        if (c.status == 2) {
+            EXPECT_EQ(result.err.rfind("korveline-batch: ", 0), 0u) << result.err;
+        } else {
+            EXPECT_EQ(result.err, c.err);
+        }
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.status, c.status);
+    }
+    EXPECT_EQ(ReadBytes(Wide(read_only)), "0\t1\t\r\n");
+}
+
+// Pictures need Cairo, which this build has not: plot says so in one line, and the
+// commands after it run.
+TEST_F(WindowsBatchRun, PlotIsNotAvailable) {
+    const std::string picture = File("profile.png");
+    const RunResult result = Run(With(kTenPercent, {"plot", picture, "rr"}));
+    EXPECT_EQ(result.err, "Pictures are not available in this build of korveline-batch.\n");
+    EXPECT_EQ(SplitLines(result.out).size(), 1u);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(ReadBytes(Wide(picture)), std::nullopt);
+}
+
+TEST_F(WindowsBatchRun, StandardInputAndAFileAsStandardOutput) {
+    const RunResult from_input = Run({"load", "-", "table"}, "0\t-100\t\r\n1\t110\t\r\n");
+    const std::vector<std::string> lines = SplitLines(from_input.out);
+    ASSERT_EQ(lines.size(), 100u);
+    EXPECT_EQ(lines[0], "0\t0\t-100");
+    EXPECT_EQ(lines[1], "1\t1\t110");
+    EXPECT_EQ(lines[2], "2\t2\t");
+    EXPECT_EQ(from_input.status, 0);
+
+    const std::string out = File("out.txt");
+    {
+        const RunResult make = Run({"save", File("empty.tsv")});
+        ASSERT_EQ(make.status, 0);
+    }
+    // The file must exist for the child to write it.
+    ASSERT_TRUE(CopyFileW(Wide(folder_ + "\\empty.tsv").c_str(), Wide(out).c_str(), FALSE));
+    RunOptions options;
+    options.args = With(kTenPercent, {"rr"});
+    options.stdout_path = out;
+    const RunResult to_file = RunProgram(KORVELINE_BATCH_PROGRAM, options);
+    EXPECT_EQ(to_file.status, 0);
+    EXPECT_EQ(ReadBytes(Wide(out)), std::string(CurrentLocale().rr) + "\n");
+}
+
+}  // namespace
+}  // namespace korveline::batch::testing

@@ -1,0 +1,22 @@
+// The regional settings on Windows: the current user's locale, through the locale
+// functions, read once at start-up. The POSIX side is format_settings.cpp.
+#include <windows.h>
+
+#include "numtext/format_settings.h"
+#include "numtext/locale_info.h"
+
+namespace korveline::numtext {
+
+TFormatSettings ReadUserSettings() {
+    // The main thread takes the user's default locale, and the settings are read for
+    // the thread's locale.
+    SetThreadLocale(LOCALE_USER_DEFAULT);
+    const LCID locale = GetThreadLocale();
+    return SettingsFromLocaleInfo([locale](LocaleItem item, char16_t* buffer, int size) {
+        static_assert(sizeof(wchar_t) == sizeof(char16_t));
+        return GetLocaleInfoW(locale, static_cast<LCTYPE>(item), reinterpret_cast<wchar_t*>(buffer),
+                              size);
+    });
+}
+
+}  // namespace korveline::numtext

@@ -1,0 +1,55 @@
+// The regional settings as the Windows build reads them from the user's locale. The
+// tests run under Wine, whose user locale follows LANG and LC_ALL and whose locale
+// functions answer from real locale data; each run names the locale it expects in
+// KORVELINE_TEST_LOCALE (en-US unless told).
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "numtext/format_settings.h"
+
+namespace korveline::numtext {
+namespace {
+
+struct Expected {
+    std::string_view locale;
+    char16_t decimal;
+    char16_t thousand;
+    std::u16string_view currency;
+    int format;
+    int negative;
+    int digits;
+};
+
+TEST(WindowsSettings, ReadUserSettingsFollowsTheUserLocale) {
+    static constexpr Expected kLocales[] = {
+        // A negative amount in parentheses: ($15.38).
+        {"en-US", u'.', u',', u"$", 0, 0, 2},
+        // The currency after the amount, a space between: -15,38 €.
+        {"de-DE", u',', u'.', u"\u20AC", 3, 8, 2},
+        // A no-break space between thousands, the currency after the amount, a negative
+        // amount in brackets: (15,38 €).
+        {"fr-FR", u',', u'\u00A0', u"\u20AC", 3, 15, 2},
+    };
+    const char* named = std::getenv("KORVELINE_TEST_LOCALE");
+    const std::string_view locale = named != nullptr ? named : "en-US";
+    for (const Expected& e : kLocales) {
+        if (e.locale != locale) {
+            continue;
+        }
+        const TFormatSettings fs = ReadUserSettings();
+        EXPECT_EQ(fs.DecimalSeparator, e.decimal);
+        EXPECT_EQ(fs.ThousandSeparator, e.thousand);
+        EXPECT_EQ(fs.CurrencyString, e.currency);
+        EXPECT_EQ(fs.CurrencyFormat, e.format);
+        EXPECT_EQ(fs.NegCurrFormat, e.negative);
+        EXPECT_EQ(fs.CurrencyDecimals, e.digits);
+        return;
+    }
+    FAIL() << "no settings known for the locale " << locale;
+}
+
+}  // namespace
+}  // namespace korveline::numtext

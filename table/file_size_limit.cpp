@@ -1,0 +1,11 @@
+#include "table/file_size_limit.h"
+
+#include <csignal>
+
+namespace korveline::table {
+
+void KeepRunningPastTheFileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
+}  // namespace korveline::table

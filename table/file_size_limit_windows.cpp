@@ -1,0 +1,7 @@
+#include "table/file_size_limit.h"
+
+namespace korveline::table {
+
+void KeepRunningPastTheFileSizeLimit() {}
+
+}  // namespace korveline::table

@@ -1,0 +1,81 @@
+#include <windows.h>
+
+#include "table/file_system.h"
+
+namespace korveline::table {
+
+namespace {
+
+class Win32FileSystem final : public FileSystem {
+public:
+    FileHandle Create(const wchar_t* name, std::uint32_t access, std::uint32_t share,
+                      std::uint32_t disposition, std::uint32_t flags) override {
+        return CreateFileW(name, access, share, nullptr, disposition, flags, nullptr);
+    }
+
+    bool Read(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* read) override {
+        DWORD got = 0;
+        const BOOL ok = ReadFile(file, buffer, size, &got, nullptr);
+        *read = got;
+        return ok != FALSE;
+    }
+
+    bool Write(FileHandle file, const void* buffer, std::uint32_t size,
+               std::uint32_t* written) override {
+        DWORD put = 0;
+        const BOOL ok = WriteFile(file, buffer, size, &put, nullptr);
+        *written = put;
+        return ok != FALSE;
+    }
+
+    bool Flush(FileHandle file) override { return FlushFileBuffers(file) != FALSE; }
+
+    bool Close(FileHandle file) override { return CloseHandle(file) != FALSE; }
+
+    bool Information(FileHandle file, FileInfo* info) override {
+        SetLastError(NO_ERROR);
+        const DWORD type = GetFileType(file);
+        if (type == FILE_TYPE_UNKNOWN && GetLastError() != NO_ERROR) {
+            return false;
+        }
+        info->disk = type == FILE_TYPE_DISK;
+        if (!info->disk) {
+            return true;
+        }
+        BY_HANDLE_FILE_INFORMATION data{};
+        if (!GetFileInformationByHandle(file, &data)) {
+            return false;
+        }
+        info->attributes = data.dwFileAttributes;
+        info->links = data.nNumberOfLinks;
+        return true;
+    }
+
+    std::uint32_t Attributes(const wchar_t* name) override { return GetFileAttributesW(name); }
+
+    bool Replace(const wchar_t* replaced, const wchar_t* replacement,
+                 const wchar_t* backup) override {
+        return ReplaceFileW(replaced, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                            nullptr)
+               != FALSE;
+    }
+
+    bool Move(const wchar_t* from, const wchar_t* to, std::uint32_t flags) override {
+        return MoveFileExW(from, to, flags) != FALSE;
+    }
+
+    bool Delete(const wchar_t* name) override { return DeleteFileW(name) != FALSE; }
+
+    std::uint32_t TempPath(std::uint32_t size, wchar_t* buffer) override {
+        return GetTempPathW(size, buffer);
+    }
+};
+
+}  // namespace
+
+FileSystem& RealFileSystem() {
+    static Win32FileSystem file_system;
+    return file_system;
+}
+
+}  // namespace korveline::table
