@@ -18,6 +18,7 @@ struct RunOptions {
     std::string stdout_path;        ///< when set, standard output goes to this file
     long file_size_limit = -1;      ///< when not negative, the child's largest file in bytes
 
+#ifndef _WIN32
     /// A user and group to run as.
     struct User {
         uid_t uid;
@@ -25,8 +26,9 @@ struct RunOptions {
     };
 
     /// When set and the test runs as root, the child gives up root and runs as this user,
-    /// with no further groups.
+    /// with no further groups. POSIX only: Windows has no such users.
     std::optional<User> user;
+#endif
 };
 
 /// What the program did.

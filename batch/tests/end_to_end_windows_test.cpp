@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/testing/run_program.h"
+#include "table/testing/windows_file_bytes.h"
 
 #ifndef KORVELINE_BATCH_PROGRAM
 #error "KORVELINE_BATCH_PROGRAM must name the built program"
@@ -19,6 +20,8 @@
 
 namespace korveline::batch::testing {
 namespace {
+
+using table::testing::ReadBytes;
 
 // The flows (0, -100) and (1, 110): rate of return 10 %; at 30 % the present value is
 // -15.38.
@@ -64,22 +67,6 @@ const LocaleLines& CurrentLocale() {
     }
     ADD_FAILURE() << "no lines known for the locale " << locale;
     return kLocales[0];
-}
-
-std::optional<std::string> ReadBytes(const std::wstring& path) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        bytes.append(buffer, got);
-    }
-    CloseHandle(file);
-    return bytes;
 }
 
 std::wstring Wide(std::string_view ascii) {

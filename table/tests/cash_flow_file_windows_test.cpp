@@ -17,11 +17,14 @@
 #include "table/file_error_windows.h"
 #include "table/memory_table.h"
 #include "table/table_ops.h"
+#include "table/testing/windows_file_bytes.h"
 
 namespace korveline::table {
 namespace {
 
 using namespace std::literals;
+using testing::ReadBytes;
+using testing::WriteBytes;
 
 std::u16string U16(const std::wstring& wide) {
     return std::u16string(wide.begin(), wide.end());
@@ -94,32 +97,6 @@ private:
 
     std::wstring path_;
 };
-
-void WriteBytes(const std::wstring& path, std::string_view bytes) {
-    const HANDLE file =
-        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
-    DWORD written = 0;
-    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
-    EXPECT_EQ(written, bytes.size());
-    CloseHandle(file);
-}
-
-std::optional<std::string> ReadBytes(const std::wstring& path) {
-    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                    OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return std::nullopt;
-    }
-    std::string bytes;
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) {
-        bytes.append(buffer, got);
-    }
-    CloseHandle(file);
-    return bytes;
-}
 
 DWORD LinksOf(const std::wstring& path) {
     const HANDLE file = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
