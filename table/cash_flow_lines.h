@@ -6,14 +6,12 @@
 
 #include "table/cell_table.h"
 #include "table/message.h"
+#include "table/write_bytes.h"
 
 namespace korveline::table {
 
 /// The lines of the cash-flow file as Save writes them and Load finishes them, the same
 /// on every platform; cash_flow_file.h and its Windows side do the file calls.
-
-/// Takes the next bytes of the file; fails as the file's write fails.
-using WriteBytesFn = std::function<void(std::string_view bytes)>;
 
 /// Throws ESaveRefused when a cleaned cell of a complete row holds a tab, CR, LF or
 /// Ctrl-Z, which would not load back; the first such cell is named by row and column.

@@ -5,11 +5,9 @@
 #include <string_view>
 
 #include "table/file_system.h"
+#include "table/write_bytes.h"
 
 namespace korveline::table {
-
-/// Takes the next bytes of a file's contents.
-using WriteBytesFn = std::function<void(std::string_view bytes)>;
 
 /// Gives a file's whole contents, in order, to `write` (in as many pieces as it likes).
 using ProduceBytesFn = std::function<void(const WriteBytesFn& write)>;
