@@ -10,6 +10,7 @@
 #include "batch/session.h"
 #include "batch/stream_output.h"
 #include "calc/all_rates.h"
+#include "numtext/format_settings.h"
 
 #ifndef KORVELINE_VERSION
 #error "KORVELINE_VERSION must name the project version"
@@ -30,8 +31,9 @@ constexpr std::string_view kHelpIntro =
     "without a window, and prints what the window would show. The table starts as in a\n"
     "freshly opened window: times 0 to 99, empty amounts, row 0 selected, the repeat box\n"
     "reading 10, an empty results log. Numbers are read and written by the regional\n"
-    "settings of the locale (LC_ALL, LC_NUMERIC, LC_MONETARY, LANG), as in the window.\n"
-    "\n";
+    "settings ";
+
+constexpr std::string_view kHelpIntroEnd = ", as in the window.\n\n";
 
 constexpr std::string_view kVersion = "korveline-batch " KORVELINE_VERSION;
 
@@ -133,6 +135,8 @@ std::string UsageText() {
 
 std::string HelpText() {
     std::string help(kHelpIntro);
+    help += numtext::UserSettingsSource();
+    help += kHelpIntroEnd;
     help += kHelpCommandsHead;
     for (const CommandInfo& command : CommandList()) {
         AppendCommandLines(help, command.synopsis, command.help);

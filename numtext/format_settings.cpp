@@ -182,4 +182,8 @@ TFormatSettings ReadUserSettings() {
     return SettingsFromItems(CurrentLocaleItems());
 }
 
+std::string_view UserSettingsSource() {
+    return "of the locale (LC_ALL, LC_NUMERIC, LC_MONETARY, LANG)";
+}
+
 }  // namespace korveline::numtext

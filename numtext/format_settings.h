@@ -63,4 +63,9 @@ LocaleItems CurrentLocaleItems();
 /// the POSIX functions above are not built.
 TFormatSettings ReadUserSettings();
 
+/// Where ReadUserSettings finds the settings, for the programs' help texts, as the words
+/// after "the regional settings": "of the locale (LC_ALL, LC_NUMERIC, LC_MONETARY, LANG)",
+/// or on Windows "that Windows keeps for the user".
+std::string_view UserSettingsSource();
+
 }  // namespace korveline::numtext

@@ -19,4 +19,8 @@ TFormatSettings ReadUserSettings() {
     });
 }
 
+std::string_view UserSettingsSource() {
+    return "that Windows keeps for the user";
+}
+
 }  // namespace korveline::numtext

@@ -223,6 +223,16 @@ TEST_F(WindowsBatchRun, PlotIsNotAvailable) {
     EXPECT_EQ(ReadBytes(Wide(picture)), std::nullopt);
 }
 
+// The help says where the numbers' settings come from on Windows, not a POSIX variable.
+TEST_F(WindowsBatchRun, HelpNamesWindowsRegionalSettings) {
+    const RunResult result = Run({"--help"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.out.find("regional\nsettings that Windows keeps for the user"),
+              std::string::npos);
+    EXPECT_EQ(result.out.find("LC_NUMERIC"), std::string::npos);
+    EXPECT_NE(result.out.find("mirr FINANCE REINVEST"), std::string::npos);
+}
+
 TEST_F(WindowsBatchRun, StandardInputAndAFileAsStandardOutput) {
     const RunResult from_input = Run({"load", "-", "table"}, "0\t-100\t\r\n1\t110\t\r\n");
     const std::vector<std::string> lines = SplitLines(from_input.out);
