@@ -1,6 +1,9 @@
-// A whole session on random bytes: load them, Present Value, Rate of Return, Repeat with
-// a random count from a random row, Save, Load again. Nothing crashes, and the table that
-// comes back holds exactly the complete rows that were saved.
+// A whole session on random bytes: load them, Present Value, Rate of Return, the present
+// value at a random rate, the modified rate at two, every rate of return and the profile
+// picture, Repeat with a random count from a random row, Save, Load again. Nothing
+// crashes, the picture's ranges are finite and wider than zero, and the table that comes
+// back holds exactly the complete rows that were saved.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -8,10 +11,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "calc/all_rates.h"
 #include "calc/commands.h"
+#include "calc/mirr.h"
+#include "calc/pv_at.h"
 #include "fuzz_input.h"
 #include "numtext/fp_env.h"
 #include "numtext/utf.h"
+#include "plot/picture.h"
 #include "table/cash_flow_file.h"
 #include "table/file_error.h"
 #include "table/memory_table.h"
@@ -38,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const int selected = in.Take<std::uint8_t>() % 100;
     const std::u16string count = in.TakeText(4);
+    const std::u16string rate = in.TakeText(8);
+    const std::u16string reinvest = in.TakeText(8);
 
     const int fd = memfd_create("fuzz-session", 0);
     if (fd < 0 || write(fd, in.data(), in.size()) != static_cast<ssize_t>(in.size())) {
@@ -57,6 +66,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     try {
         calc::RateOfReturn(grid, fs, ignore, no_line);
+    } catch (const numtext::EMathError&) {
+    }
+    try {
+        calc::PresentValueAtRate(grid, rate, fs, ignore, no_line);
+    } catch (const numtext::EMathError&) {
+    }
+    try {
+        calc::ModifiedRateOfReturn(grid, rate, reinvest, fs, ignore, no_line);
+    } catch (const numtext::EMathError&) {
+    }
+    try {
+        calc::AllRatesCommand(grid, fs, ignore, no_line);
+        if (const auto picture = plot::MakePlotPicture(grid, fs, ignore)) {
+            const auto sound = [](double low, double high) {
+                return std::isfinite(low) && std::isfinite(high) && low < high;
+            };
+            if (!sound(picture->rate_low, picture->rate_high)
+                || !sound(picture->value_low, picture->value_high)) {
+                std::abort();
+            }
+        }
     } catch (const numtext::EMathError&) {
     }
     grid.SetSelected(selected);
