@@ -1,17 +1,14 @@
 #include "plot/module_loader.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
-
-#ifndef _WIN32
 #include <climits>
 #include <dlfcn.h>
+#include <stdexcept>
+#include <string>
 #include <unistd.h>
 
 #ifndef KORVELINE_PLOT_MODULE_DIR
 #error "KORVELINE_PLOT_MODULE_DIR must name the drawing module's folder, relative to the program's"
-#endif
 #endif
 
 namespace korveline::plot {
@@ -23,14 +20,6 @@ namespace {
     std::replace(reason.begin(), reason.end(), '\n', ' ');
     throw std::runtime_error("Plotting is not available: " + reason);
 }
-
-#ifdef _WIN32
-
-DrawingModule Load() {
-    Unavailable("this system has no drawing module");
-}
-
-#else
 
 // The folder of the running program, with its slash.
 std::string ProgramFolder() {
@@ -71,8 +60,6 @@ DrawingModule Load() {
     }
     Unavailable(reason);
 }
-
-#endif
 
 }  // namespace
 

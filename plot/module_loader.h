@@ -14,8 +14,8 @@ struct DrawingModule {
 /// The drawing module, kPlotModuleName, loaded on the first call that finds it and kept:
 /// beside the program (a build folder), else in its library folder (an installed
 /// program). Throws std::runtime_error with one line, "Plotting is not available: " and
-/// the reason, where the module is absent or lacks an entry point, and on a system
-/// without the module (Windows).
+/// the reason, where the module is absent or lacks an entry point. (The Windows build has
+/// no drawing module and no picture library: batch/plot_windows.cpp.)
 const DrawingModule& LoadDrawingModule();
 
 }  // namespace korveline::plot

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/testing/run_program.h"
+#include "batch/testing/scripts.h"
 
 #ifndef KORVELINE_BATCH_PROGRAM
 #error "KORVELINE_BATCH_PROGRAM must name the built program"
@@ -91,16 +92,6 @@ private:
         return *this;
     }
 };
-
-// The flows (0, -100) and (1, 110): rate of return 10 %.
-const std::vector<std::string> kTenPercent = {"cell", "0", "amount", "-100",
-                                              "cell", "1", "amount", "110"};
-
-std::vector<std::string> With(std::vector<std::string> first,
-                              const std::vector<std::string>& rest) {
-    first.insert(first.end(), rest.begin(), rest.end());
-    return first;
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "batch/testing/run_program.h"
+#include "batch/testing/scripts.h"
 #include "table/testing/windows_file_bytes.h"
 
 #ifndef KORVELINE_BATCH_PROGRAM
@@ -22,17 +23,6 @@ namespace korveline::batch::testing {
 namespace {
 
 using table::testing::ReadBytes;
-
-// The flows (0, -100) and (1, 110): rate of return 10 %; at 30 % the present value is
-// -15.38.
-const std::vector<std::string> kTenPercent = {"cell", "0", "amount", "-100",
-                                              "cell", "1", "amount", "110"};
-
-std::vector<std::string> With(std::vector<std::string> first,
-                              const std::vector<std::string>& rest) {
-    first.insert(first.end(), rest.begin(), rest.end());
-    return first;
-}
 
 // What the program prints under each locale the tests run in.
 struct LocaleLines {
