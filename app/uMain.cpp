@@ -445,8 +445,11 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::ShowCalculationMessage(std::u16string_view text) {
     ShowMessage(text);
-    if (const std::optional<calc::CellPlace> bad =
-            calc::FirstBadCell(GridCells(*StringGrid1), settings_)) {
+    // Only a bad cell's own message moves the selection: a rate typed into a dialog
+    // that is no number names no cell.
+    const std::optional<calc::CellPlace> bad =
+        calc::FirstBadCell(GridCells(*StringGrid1), settings_);
+    if (bad && bad->message == text) {
         StringGrid1->SelectCell(bad->col, bad->row);
     }
 }

@@ -185,8 +185,8 @@ private:
     void MakeCalculateItems();
     void MakeClearItems();
 
-    /// Shows `text` in the message box; then, when the table has a cell that the
-    /// calculations find no good, makes it current, selected and in view.
+    /// Shows `text` in the message box; then, when it is the message of a cell that the
+    /// calculations find no good, makes that cell current, selected and in view.
     void ShowCalculationMessage(std::u16string_view text);
 
     /// The title from the file last loaded or saved and whether the table has changed

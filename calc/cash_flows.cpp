@@ -64,14 +64,10 @@ std::optional<CellPlace> FirstBadCell(const table::CellTable& table,
     std::u16string time_text;
     std::u16string amount_text;
     for (int row = 0; row < table.RowCount(); ++row) {
-        switch (ParseRow(table, row, fs, time_text, amount_text).kind) {
-            case RowParse::Kind::kIncomplete:
-            case RowParse::Kind::kFlow:
-                break;
-            case RowParse::Kind::kBadTime:
-                return CellPlace{table::kColTime, row};
-            case RowParse::Kind::kBadAmount:
-                return CellPlace{table::kColAmount, row};
+        const RowParse::Kind kind = ParseRow(table, row, fs, time_text, amount_text).kind;
+        if (kind == RowParse::Kind::kBadTime || kind == RowParse::Kind::kBadAmount) {
+            return CellPlace{kind == RowParse::Kind::kBadTime ? table::kColTime : table::kColAmount,
+                             row, BadCellMessage(kind, time_text, amount_text, row)};
         }
     }
     return std::nullopt;

@@ -69,10 +69,12 @@ std::optional<std::u16string> ForEachFlow(const table::CellTable& table,
     return std::nullopt;
 }
 
-/// A cell of the table: its column (table::kColTime or table::kColAmount) and row.
+/// A cell that is not a number: its column (table::kColTime or table::kColAmount), its row
+/// and the message a calculation shows for it (BadCellMessage).
 struct CellPlace {
     int col = 0;
     int row = 0;
+    std::u16string message;
 };
 
 /// The cell whose text a calculation reports as no good (BadCellMessage): the first row

@@ -171,9 +171,23 @@ void AnswersTest::badRateAndBadCellShowTheirMessages() {
     });
     form.menPVAt->trigger();
     form.StringGrid1->SetCells(1, 5, u"25o0");
-    OnModalDialog(this, [](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Return); });
+    form.StringGrid1->setCurrentCell(0, 0);
+    OnModalDialog(this, [](QDialog& dialog) {
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("x"));  // replaces 7.25
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
     form.menPVAt->trigger();
-    QCOMPARE(messages_, QStringList({"rate 7,25 is no good.", "amount 25o0 in row 5 is no good."}));
+    // The rate's message names no cell: the selection stays.
+    QCOMPARE(form.StringGrid1->currentRow(), 0);
+    OnModalDialog(this, [](QDialog& dialog) {
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("5"));
+        QTest::keyClick(&dialog, Qt::Key_Return);
+    });
+    form.menPVAt->trigger();
+    QCOMPARE(form.StringGrid1->currentRow(), 5);  // the bad cell's does
+    QCOMPARE(form.StringGrid1->currentColumn(), 1);
+    QCOMPARE(messages_, QStringList({"rate 7,25 is no good.", "rate x is no good.",
+                                     "amount 25o0 in row 5 is no good."}));
     QCOMPARE(MemoLines(form), QStringList({"at 7.25 % PV is $2.56"}));
 }
 

@@ -378,6 +378,7 @@ TEST(FirstBadCell, IsTheCellTheMessageNames) {
         if (bad) {
             EXPECT_EQ(bad->col, c.cell->first);
             EXPECT_EQ(bad->row, c.cell->second);
+            EXPECT_EQ(bad->message, messages[0]);
             const std::u16string row_text = u" in row " + numtext::IntText(bad->row) + u" ";
             EXPECT_NE(messages[0].find(row_text), std::u16string::npos);
             EXPECT_EQ(messages[0].rfind(bad->col == 0 ? u"time value " : u"amount ", 0), 0U);
