@@ -1,12 +1,24 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
-// The decimal digits behind GeneralText, FixedText and MoneyText. Internal to numtext;
-// declared here so that the tests can hold the two exact conversions against each other.
+// The decimal digits behind GeneralText, FixedText and MoneyText (real_digits.cpp). Internal
+// to numtext; declared here so that the tests can hold the two exact conversions against each
+// other.
 
 namespace korveline::numtext::detail {
+
+/// The powers of ten that a std::uint64_t holds: kPow10[n] is 10^n.
+inline constexpr std::array<std::uint64_t, 20> kPow10 = [] {
+    std::array<std::uint64_t, 20> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        p[i] = p[i - 1] * 10;
+    }
+    return p;
+}();
 
 /// How many significant digits the exact conversions give: every text is cut from these.
 inline constexpr int kExactDigits = 18;
