@@ -27,7 +27,8 @@ double TimeSpan(double later, double earlier) {
 
 }  // namespace
 
-ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance, double reinvest) {
+ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance_factor,
+                            double reinvest_factor) {
     const auto is_negative = [](const CashFlow& f) { return f.amount < 0; };
     const auto is_positive = [](const CashFlow& f) { return f.amount > 0; };
     if (std::none_of(flows.begin(), flows.end(), is_negative)) {
@@ -48,9 +49,11 @@ ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance, dou
     double positives = 0;  // compounded to tn
     for (const CashFlow& f : flows) {
         if (is_negative(f)) {
-            negatives = AddDiscountedFlow(negatives, finance, TimeSpan(f.time, t0), f.amount);
+            negatives =
+                AddDiscountedFlow(negatives, finance_factor, TimeSpan(f.time, t0), f.amount);
         } else if (is_positive(f)) {
-            positives = AddDiscountedFlow(positives, reinvest, TimeSpan(f.time, tn), f.amount);
+            positives =
+                AddDiscountedFlow(positives, reinvest_factor, TimeSpan(f.time, tn), f.amount);
         }
     }
     if (negatives == 0) {
@@ -61,23 +64,26 @@ ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance, dou
     return {Power(ratio, exponent) - 1, {}};
 }
 
-void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view finance_text,
-                          std::u16string_view reinvest_text, const numtext::TFormatSettings& fs,
+void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view finance_percent_text,
+                          std::u16string_view reinvest_percent_text,
+                          const numtext::TFormatSettings& fs,
                           const table::ShowMessageFn& show_message, const AddLineFn& add_line) {
-    const std::optional<double> finance = ReadRatePercent(finance_text, fs, show_message);
-    if (!finance) {
+    const std::optional<double> finance_percent =
+        ReadRatePercent(finance_percent_text, fs, show_message);
+    if (!finance_percent) {
         return;
     }
-    const std::optional<double> reinvest = ReadRatePercent(reinvest_text, fs, show_message);
-    if (!reinvest) {
+    const std::optional<double> reinvest_percent =
+        ReadRatePercent(reinvest_percent_text, fs, show_message);
+    if (!reinvest_percent) {
         return;
     }
     const std::optional<std::vector<CashFlow>> flows = ReadCashFlows(table, fs, show_message);
     if (!flows) {
         return;
     }
-    const ModifiedRate result =
-        ModifiedRateOf(*flows, GrowthFactorOfRate(*finance), GrowthFactorOfRate(*reinvest));
+    const ModifiedRate result = ModifiedRateOf(*flows, GrowthFactorOfRate(*finance_percent),
+                                               GrowthFactorOfRate(*reinvest_percent));
     if (!result.reason.empty()) {
         show_message(result.reason);
         return;

@@ -30,15 +30,16 @@ struct ModifiedRate {
 
 /// The modified rate of return of `flows`: with t0 the earliest and tn the latest time
 /// (of every flow, zero amounts included), the negative amounts discounted to t0 at the
-/// growth factor `finance` (PV, the sum of a * finance^-(t - t0)), the positive ones
-/// compounded to tn at the growth factor `reinvest` (FV, the sum of a * reinvest^(tn - t)),
-/// and (FV / -PV)^(1 / (tn - t0)) - 1. Each sum is formed as PresentValue forms its sum
-/// (AddDiscountedFlow, in the order of `flows`); the time differences, the ratio and the
-/// root with a 64-bit significand. Faults throw as PresentValue's do (an overflowing time
-/// difference or ratio is EOverflow, a -PV that underflowed to zero EZeroDivide). The
-/// reason instead of a rate when there is no negative amount, no positive amount, or
-/// t0 = tn (checked in that order).
-ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance, double reinvest);
+/// growth factor `finance_factor` (PV, the sum of a * finance_factor^-(t - t0)), the positive
+/// ones compounded to tn at the growth factor `reinvest_factor` (FV, the sum of
+/// a * reinvest_factor^(tn - t)), and (FV / -PV)^(1 / (tn - t0)) - 1. Each sum is formed as
+/// PresentValue forms its sum (AddDiscountedFlow, in the order of `flows`); the time differences,
+/// the ratio and the root with a 64-bit significand. Faults throw as PresentValue's do (an
+/// overflowing time difference or ratio is EOverflow, a -PV that underflowed to zero EZeroDivide).
+/// The reason instead of a rate when there is no negative amount, no positive amount, or t0 = tn
+/// (checked in that order).
+ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance_factor,
+                            double reinvest_factor);
 
 /// Calculate > Modified Rate of Return: the finance rate and the reinvestment rate in per
 /// cent as typed (ReadRatePercent, "rate <text> is no good." for the first that is not a
@@ -48,8 +49,9 @@ ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance, dou
 /// line.
 ///   rows -120000, 39000, 30000, 21000, 37000, 46000 at times 0 to 5, "10", "12"
 ///     gives "Modified rate of return is 12.61 %"
-void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view finance_text,
-                          std::u16string_view reinvest_text, const numtext::TFormatSettings& fs,
+void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view finance_percent_text,
+                          std::u16string_view reinvest_percent_text,
+                          const numtext::TFormatSettings& fs,
                           const table::ShowMessageFn& show_message, const AddLineFn& add_line);
 
 }  // namespace korveline::calc

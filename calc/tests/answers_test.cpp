@@ -262,8 +262,8 @@ TEST(ModifiedRateOfReturn, AgreesWithTheDefinitionOnRandomFlows) {
         }
         flows.push_back({quarter(random) / 4.0 + 20, 500});
         flows.push_back({quarter(random) / 4.0 - 20, -500});
-        const double finance = 1 + rate(random) / 100;
-        const double reinvest = 1 + rate(random) / 100;
+        const double finance_factor = 1 + rate(random) / 100;
+        const double reinvest_factor = 1 + rate(random) / 100;
         long double t0 = flows[0].time;
         long double tn = flows[0].time;
         for (const CashFlow& f : flows) {
@@ -274,13 +274,13 @@ TEST(ModifiedRateOfReturn, AgreesWithTheDefinitionOnRandomFlows) {
         long double fv = 0;
         for (const CashFlow& f : flows) {
             if (f.amount < 0) {
-                pv += f.amount / std::pow(static_cast<long double>(finance), f.time - t0);
+                pv += f.amount / std::pow(static_cast<long double>(finance_factor), f.time - t0);
             } else {
-                fv += f.amount * std::pow(static_cast<long double>(reinvest), tn - f.time);
+                fv += f.amount * std::pow(static_cast<long double>(reinvest_factor), tn - f.time);
             }
         }
         const long double expected = std::pow(fv / -pv, 1 / (tn - t0)) - 1;
-        const ModifiedRate got = ModifiedRateOf(flows, finance, reinvest);
+        const ModifiedRate got = ModifiedRateOf(flows, finance_factor, reinvest_factor);
         ASSERT_TRUE(got.reason.empty());
         EXPECT_NEAR(static_cast<double>(got.rate), static_cast<double>(expected),
                     1e-12 * (1 + std::fabs(static_cast<double>(expected))))
