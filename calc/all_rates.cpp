@@ -145,40 +145,35 @@ void AllRatesCommand(const table::CellTable& table, const numtext::TFormatSettin
         return;
     }
     if (rates->sign_changes == 0) {
-        add_line(u"The amounts never change sign");
+        add_line(kNeverChangeSignLine);
     } else if (rates->sign_changes == 1) {
-        add_line(u"The amounts change sign once");
+        add_line(kChangeSignOnceLine);
     } else {
-        add_line(numtext::FormatText(
-            u"The amounts change sign %d times: several rates of return may exist",
-            {std::int32_t{rates->sign_changes}}, fs));
+        add_line(
+            numtext::FormatText(kChangeSignTimesLine, {std::int32_t{rates->sign_changes}}, fs));
     }
     const long double lowest = kLowestRatePercent;
     const long double highest = kHighestRatePercent;
     if (rates->searched.empty()) {
-        add_line(
-            numtext::FormatText(u"The present value cannot be evaluated from %.2f %% to %.2f %%",
-                                {lowest, highest}, fs));
+        add_line(numtext::FormatText(kCannotEvaluateLine, {lowest, highest}, fs));
         return;
     }
     if (!rates->whole_range) {
-        std::u16string line = u"The present value can be evaluated only";
+        std::u16string line(kEvaluatedOnlyLine);
         bool first = true;
         for (const GrowthFactorInterval& part : rates->searched) {
-            line += numtext::FormatText(
-                first ? u" from %.2f %% to %.2f %%" : u", and from %.2f %% to %.2f %%",
-                {RatePercent(part.low), RatePercent(part.high)}, fs);
+            line += numtext::FormatText(first ? kEvaluatedFirstPart : kEvaluatedFurtherPart,
+                                        {RatePercent(part.low), RatePercent(part.high)}, fs);
             first = false;
         }
         add_line(line);
     }
     for (const double x : rates->growth_factors) {
-        add_line(numtext::FormatText(u"Rate of return is %.2f %%", {RatePercent(x)}, fs));
+        add_line(numtext::FormatText(kRateFoundLine, {RatePercent(x)}, fs));
     }
     if (rates->growth_factors.empty()) {
-        add_line(rates->whole_range ? numtext::FormatText(
-                     u"No rate of return from %.2f %% to %.2f %%", {lowest, highest}, fs)
-                                    : std::u16string(u"No rate of return in the part searched"));
+        add_line(rates->whole_range ? numtext::FormatText(kNoRateLine, {lowest, highest}, fs)
+                                    : std::u16string(kNoRateInPartsLine));
     }
 }
 

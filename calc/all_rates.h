@@ -69,16 +69,40 @@ std::optional<AllRates> FindAllRates(const table::CellTable& table,
 /// FindAllRates of the flows that ReadCashFlows (calc/cash_flows.h) read from a table.
 AllRates FindAllRates(std::span<const CashFlow> flows);
 
+/// The rates command's first line: how many times the amounts change sign (AllRates's
+/// sign_changes), none, once, or the count.
+inline constexpr std::u16string_view kNeverChangeSignLine = u"The amounts never change sign";
+inline constexpr std::u16string_view kChangeSignOnceLine = u"The amounts change sign once";
+inline constexpr std::u16string_view kChangeSignTimesLine =
+    u"The amounts change sign %d times: several rates of return may exist";
+
+/// The rates command's line when no point of the range could be evaluated: the range's
+/// ends in per cent.
+inline constexpr std::u16string_view kCannotEvaluateLine =
+    u"The present value cannot be evaluated from %.2f %% to %.2f %%";
+
+/// The rates command's line when only parts of the range could be evaluated:
+/// kEvaluatedOnlyLine, then kEvaluatedFirstPart for the first part and
+/// kEvaluatedFurtherPart for each further one, each with the part's ends in per cent.
+inline constexpr std::u16string_view kEvaluatedOnlyLine =
+    u"The present value can be evaluated only";
+inline constexpr std::u16string_view kEvaluatedFirstPart = u" from %.2f %% to %.2f %%";
+inline constexpr std::u16string_view kEvaluatedFurtherPart = u", and from %.2f %% to %.2f %%";
+
+/// The rates command's line for each rate of return found, in per cent.
+inline constexpr std::u16string_view kRateFoundLine = u"Rate of return is %.2f %%";
+
+/// The rates command's line when it found no rate: over the whole range (its ends in per
+/// cent), or in the parts that could be evaluated.
+inline constexpr std::u16string_view kNoRateLine = u"No rate of return from %.2f %% to %.2f %%";
+inline constexpr std::u16string_view kNoRateInPartsLine = u"No rate of return in the part searched";
+
 /// The rates command: FindAllRates written as lines, each by the text formatting:
-///   "The amounts never change sign" | "The amounts change sign once" |
-///   "The amounts change sign %d times: several rates of return may exist"
-///   then, when part of the range could not be evaluated,
-///   "The present value can be evaluated only from %.2f %% to %.2f %%" (", and from ..."
-///   for each further part), or "The present value cannot be evaluated from %.2f %% to
-///   %.2f %%" when no point could be,
-///   then "Rate of return is %.2f %%" for each rate, lowest first, or
-///   "No rate of return from %.2f %% to %.2f %%" over the range (or "in the part
-///   searched").
+/// kNeverChangeSignLine, kChangeSignOnceLine or kChangeSignTimesLine; then, when part of
+/// the range could not be evaluated, kEvaluatedOnlyLine with its parts, or
+/// kCannotEvaluateLine (and nothing more) when no point could be; then kRateFoundLine for
+/// each rate, lowest first, or kNoRateLine when the whole range was searched, else
+/// kNoRateInPartsLine.
 /// A bad cell: its message and no line.
 void AllRatesCommand(const table::CellTable& table, const numtext::TFormatSettings& fs,
                      const table::ShowMessageFn& show_message,
