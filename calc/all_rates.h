@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/cash_flows.h"
+#include "calc/commands.h"
 #include "numtext/format_settings.h"
 #include "table/cell_table.h"
 #include "table/message.h"
@@ -19,8 +20,8 @@ inline constexpr double kLowestRatePercent = -99.99;
 inline constexpr double kHighestRatePercent = 10000;
 
 /// The same range as growth factors: above kLowestGrowthFactor up to kHighestGrowthFactor.
-inline constexpr double kLowestGrowthFactor = 1 + kLowestRatePercent / 100;
-inline constexpr double kHighestGrowthFactor = 1 + kHighestRatePercent / 100;
+inline constexpr double kLowestGrowthFactor = GrowthFactor(kLowestRatePercent);
+inline constexpr double kHighestGrowthFactor = GrowthFactor(kHighestRatePercent);
 
 /// The number of equal steps in the logarithm of the growth factor by which the range is
 /// scanned for sign changes of the present value. Two rates closer together than one

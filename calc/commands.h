@@ -34,6 +34,15 @@ inline constexpr int kRateCount = 31;
 /// above the double nearest 1 + k/100).
 inline constexpr long double kRateStep = 0.01L;
 
+/// The growth factor of a rate in per cent, 1 + rate_percent / 100, formed with a 64-bit
+/// significand and stored as a double: the one rule by which every rate becomes a growth
+/// factor (for a rate the user types, see GrowthFactorOfRate).
+///   GrowthFactor(7.25) -> 1.0725
+///   GrowthFactor(-100) -> 0
+constexpr double GrowthFactor(long double rate_percent) {
+    return static_cast<double>(1 + rate_percent / 100);
+}
+
 /// The growth factor x as a rate in per cent, (x - 1) * 100 with a 64-bit significand:
 /// within 3e-14 of the whole rate, so the line for 13 % never reads 13.00000000000001.
 inline long double RatePercent(double x) {

@@ -25,7 +25,7 @@ double GrowthFactorOfRate(double rate_percent) {
         && std::trunc(rate_percent) == rate_percent) {
         return PresentValueTableFactors()[static_cast<std::size_t>(rate_percent)];
     }
-    return static_cast<double>(1 + rate_percent / 100.0L);
+    return GrowthFactor(rate_percent);
 }
 
 }  // namespace korveline::calc

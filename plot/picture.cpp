@@ -8,6 +8,7 @@
 #include "calc/cash_flows.h"
 #include "calc/commands.h"
 #include "calc/present_value.h"
+#include "calc/rate_input.h"
 #include "numtext/format_text.h"
 #include "plot/ticks.h"
 
@@ -156,7 +157,7 @@ std::optional<PlotPicture> MakePlotPicture(const table::CellTable& table,
     const double high = picture.rate_high;
     for (int i = 0; i < kPlotCurvePoints; ++i) {
         const double rate = low + (high - low) * i / (kPlotCurvePoints - 1);
-        const double growth = 1 + rate / 100;
+        const double growth = calc::GrowthFactorOfRate(rate);
         double value = std::numeric_limits<double>::quiet_NaN();
         if (rate > calc::kLowestRatePercent) {
             value = calc::PresentValueOrNothing(terms, growth).value_or(value);

@@ -449,6 +449,17 @@ TEST(Secant, StartingPointsWithoutValue) {
     EXPECT_EQ(calls, 2);
 }
 
+// The examples of commands.h, read from the header.
+TEST(CommentExamples, CommandsHeader) {
+    using numtext::testing::HeaderExample;
+    using numtext::testing::Value;
+    numtext::testing::CheckHeaderExamples(
+        "calc/commands.h", {{"GrowthFactor", {1, [](const HeaderExample& e) {
+                                                  EXPECT_EQ(GrowthFactor(Value(e.args[0])),
+                                                            static_cast<double>(Value(e.result)));
+                                              }}}});
+}
+
 // The examples of secant.h, read from the header: true or false, nothing, a fault name,
 // or "about X" (within half a unit of X's last digit).
 TEST(CommentExamples, SecantHeader) {
