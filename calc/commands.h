@@ -25,8 +25,13 @@ inline constexpr std::u16string_view kRateOfReturnLine =
 /// The line Calculate > Rate of Return writes when the search did not converge.
 inline constexpr std::u16string_view kFailedToConvergeLine = u"Failed to converge";
 
-/// How many rates Calculate > Present Value writes a line for: 0 % to 30 %.
+/// How many rates Calculate > Present Value writes a line for: the whole rates from
+/// kLowestTableRatePercent to kHighestTableRatePercent.
 inline constexpr int kRateCount = 31;
+
+/// The lowest and the highest rate of those lines, in per cent (0 % and 30 %).
+inline constexpr int kLowestTableRatePercent = 0;
+inline constexpr int kHighestTableRatePercent = kLowestTableRatePercent + kRateCount - 1;
 
 /// The growth factor's step between those lines, 0.01 in the 80-bit format: x + kRateStep
 /// is formed with a 64-bit significand and stored as a double, which for these kRateCount

@@ -21,9 +21,10 @@ std::optional<double> ReadRatePercent(std::u16string_view text, const numtext::T
 }
 
 double GrowthFactorOfRate(double rate_percent) {
-    if (rate_percent >= 0 && rate_percent < kRateCount
+    if (rate_percent >= kLowestTableRatePercent && rate_percent <= kHighestTableRatePercent
         && std::trunc(rate_percent) == rate_percent) {
-        return PresentValueTableFactors()[static_cast<std::size_t>(rate_percent)];
+        return PresentValueTableFactors()[static_cast<std::size_t>(rate_percent
+                                                                   - kLowestTableRatePercent)];
     }
     return GrowthFactor(rate_percent);
 }

@@ -17,7 +17,8 @@ std::optional<double> ReadRatePercent(std::u16string_view text, const numtext::T
                                       const table::ShowMessageFn& show_message);
 
 /// The growth factor of a rate in per cent as the user types it: GrowthFactor
-/// (calc/commands.h), except that a whole rate from 0 to kRateCount - 1 gives the
+/// (calc/commands.h), except that a whole rate from kLowestTableRatePercent to
+/// kHighestTableRatePercent gives the
 /// present value table's own growth factor (PresentValueTableFactors), so that its line is
 /// the table's line to the last digit; from 13 % on, that is one unit above 1 + rate / 100.
 ///   GrowthFactorOfRate(7.25) -> 1.0725

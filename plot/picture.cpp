@@ -17,8 +17,8 @@ namespace korveline::plot {
 namespace {
 
 // The rate range of the present value table, which the picture always shows.
-constexpr double kLowestTableRate = 0;
-constexpr double kHighestTableRate = 30;
+constexpr double kLowestTableRate = calc::kLowestTableRatePercent;
+constexpr double kHighestTableRate = calc::kHighestTableRatePercent;
 
 // Each end of the axes gets this share of its range as room.
 constexpr double kRoomShare = 1.0 / 20;
