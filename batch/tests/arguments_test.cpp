@@ -1,7 +1,9 @@
 #include "batch/arguments.h"
 
 #include <cstddef>
+#include <fstream>
 #include <iterator>
+#include <regex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "batch/command_list.h"
 #include "batch/escape.h"
 #include "batch/file_argument.h"
+#include "calc/all_rates.h"
 #include "numtext/testing/header_examples.h"
 #include "numtext/utf.h"
 #include "table/cell_table.h"
@@ -166,6 +169,35 @@ TEST(CommandList, EveryEntryIsFoundByItsName) {
     for (const std::string_view word : {"PV", "", "clear", "--help", "tables"}) {
         EXPECT_EQ(FindCommand(word), nullptr) << word;
     }
+}
+
+// The manual page writes the range that rates searches by hand; each mention of it must be
+// the range of calc/all_rates.h, as the help texts write it (RangeRateText, a minus sign
+// escaped for roff).
+TEST(CommandList, ManualPageNamesTheRatesRange) {
+    const auto roff = [](std::string text) {
+        for (std::size_t at = text.find('-'); at != std::string::npos;
+             at = text.find('-', at + 2)) {
+            text.insert(at, 1, '\\');
+        }
+        return text;
+    };
+    std::ifstream file(KORVELINE_BATCH_MANUAL_PAGE);
+    ASSERT_TRUE(file) << KORVELINE_BATCH_MANUAL_PAGE;
+    const std::string page((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::regex mention(R"(above (\S+) % up to (\S+) %)");
+    const std::string lowest = roff(RangeRateText(calc::kLowestRatePercent));
+    const std::string highest = roff(RangeRateText(calc::kHighestRatePercent));
+    int mentions = 0;
+    for (auto it = std::sregex_iterator(page.begin(), page.end(), mention);
+         it != std::sregex_iterator(); ++it) {
+        SCOPED_TRACE(it->str());
+        EXPECT_EQ((*it)[1], lowest);
+        EXPECT_EQ((*it)[2], highest);
+        ++mentions;
+    }
+    EXPECT_EQ(mentions, 2);
 }
 
 // The examples of command_list.h, read from the header: nullptr, or "the entry of K",
