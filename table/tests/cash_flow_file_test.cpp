@@ -123,18 +123,19 @@ private:
 // ---------------------------------------------------------------------------------------
 // Save: the bytes
 
-struct SetCells {
+// The texts typed into one row: its time and its amount.
+struct RowTexts {
     int row;
     std::u16string_view time;
     std::u16string_view amount;
 };
 
-MemoryTable TableOf(const std::vector<SetCells>& cells, bool cleared = false) {
+MemoryTable TableOf(const std::vector<RowTexts>& cells, bool cleared = false) {
     MemoryTable table;
     if (cleared) {
         ClearTable(table);
     }
-    for (const SetCells& cell : cells) {
+    for (const RowTexts& cell : cells) {
         table.SetCell(kColTime, cell.row, cell.time);
         table.SetCell(kColAmount, cell.row, cell.amount);
     }
@@ -145,7 +146,7 @@ TEST(SaveCashFlowFile, WritesTheCompleteRowsAsBytes) {
     struct Case {
         const char* label;
         bool cleared;
-        std::vector<SetCells> cells;
+        std::vector<RowTexts> cells;
         std::string_view bytes;
     };
 
@@ -204,7 +205,7 @@ TEST(SaveCashFlowFile, ChangesNothingInTheTable) {
 
 TEST(SaveCashFlowFile, RefusesACellThatWouldNotLoadBack) {
     struct Case {
-        std::vector<SetCells> cells;
+        std::vector<RowTexts> cells;
         std::string message;
     };
 
@@ -411,7 +412,7 @@ TEST(LoadCashFlowFd, ReportsAReadFailure) {
 TEST(CashFlowFile, RoundTripsRealTables) {
     struct Case {
         const char* label;
-        std::vector<SetCells> cells;
+        std::vector<RowTexts> cells;
     };
 
     const std::u16string long_text(70000, u'9');
