@@ -17,8 +17,8 @@
 #include "numtext/format_settings.h"
 #include "numtext/format_text.h"
 #include "numtext/real_parse.h"
-#include "numtext/testing/example_settings.h"
 #include "table/memory_table.h"
+#include "testing/example_settings.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "bench/flow_table.h"
 #include "calc/all_rates.h"
 #include "calc/present_value.h"
-#include "numtext/testing/example_settings.h"
 #include "plot/drawing.h"
 #include "plot/picture.h"
 #include "table/memory_table.h"
+#include "testing/example_settings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "numtext/format_settings.h"
 #include "numtext/format_text.h"
 #include "numtext/real_text.h"
-#include "numtext/testing/example_settings.h"
+#include "testing/example_settings.h"
 
 namespace {
 

@@ -34,7 +34,7 @@ endfunction()
 
 # korveline_add_test(name SOURCES a.cpp ... LIBS lib ... [LABEL core])
 # One GoogleTest executable; each TEST becomes its own CTest test. Every test may read
-# its headers' examples (numtext/testing/header_examples.h).
+# its headers' examples (testing/header_examples.h).
 function(korveline_add_test name)
     cmake_parse_arguments(ARG "" "LABEL" "SOURCES;LIBS" ${ARGN})
     if(NOT ARG_LABEL)

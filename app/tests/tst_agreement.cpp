@@ -27,8 +27,8 @@
 #include "batch/session.h"
 #include "batch/testing/transcript.h"
 #include "numtext/format_settings.h"
-#include "numtext/testing/example_settings.h"
 #include "table/cell_table.h"
+#include "testing/example_settings.h"
 
 using korveline::app::FileDialog;
 using korveline::app::FromQString;

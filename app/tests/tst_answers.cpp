@@ -23,7 +23,7 @@
 #include "app/rate_dialog.h"
 #include "app/string_grid.h"
 #include "app/uMain.h"
-#include "numtext/testing/example_settings.h"
+#include "testing/example_settings.h"
 
 using korveline::app::RateDialog;
 using korveline::app::TForm1;

@@ -58,14 +58,14 @@
 #include "app/string_grid.h"
 #include "app/uMain.h"
 #include "numtext/display_text.h"
-#include "numtext/testing/example_header.h"
-#include "numtext/testing/example_literal.h"
-#include "numtext/testing/example_settings.h"
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
 #include "table/file_error.h"
 #include "table/memory_table.h"
 #include "table/table_ops.h"
+#include "testing/example_header.h"
+#include "testing/example_literal.h"
+#include "testing/example_settings.h"
 
 using korveline::app::Application;
 using korveline::app::FileDialog;

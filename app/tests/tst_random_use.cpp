@@ -46,11 +46,11 @@
 #include "app/uMain.h"
 #include "calc/commands.h"
 #include "numtext/format_settings.h"
-#include "numtext/testing/example_settings.h"
 #include "table/cash_flow_file.h"
 #include "table/memory_table.h"
 #include "table/repeat_fill.h"
 #include "table/table_ops.h"
+#include "testing/example_settings.h"
 
 using korveline::app::FileDialog;
 using korveline::app::FromQString;

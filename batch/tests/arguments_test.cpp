@@ -15,9 +15,9 @@
 #include "batch/escape.h"
 #include "batch/file_argument.h"
 #include "calc/all_rates.h"
-#include "numtext/testing/header_examples.h"
 #include "numtext/utf.h"
 #include "table/cell_table.h"
+#include "testing/header_examples.h"
 
 namespace korveline::batch {
 namespace {

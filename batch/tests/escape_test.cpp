@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "numtext/testing/header_examples.h"
 #include "numtext/utf.h"
+#include "testing/header_examples.h"
 
 namespace korveline::batch {
 namespace {

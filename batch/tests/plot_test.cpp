@@ -22,11 +22,11 @@
 #include <gtest/gtest.h>
 
 #include "batch/testing/run_program.h"
-#include "numtext/testing/example_settings.h"
 #include "plot/module_api.h"
 #include "plot/picture.h"
 #include "plot/testing/profile_reference.h"
 #include "table/memory_table.h"
+#include "testing/example_settings.h"
 
 namespace korveline::batch::testing {
 namespace {

@@ -10,7 +10,7 @@
 #include "batch/escape.h"
 #include "batch/testing/transcript.h"
 #include "numtext/format_settings.h"
-#include "numtext/testing/example_settings.h"
+#include "testing/example_settings.h"
 
 namespace korveline::batch {
 namespace {

@@ -13,9 +13,9 @@
 
 #include "calc_test_util.h"
 #include "numtext/format_text.h"
-#include "numtext/testing/example_settings.h"
 #include "numtext/utf.h"
 #include "table/memory_table.h"
+#include "testing/example_settings.h"
 
 namespace korveline::calc {
 namespace {

@@ -18,8 +18,8 @@
 #include "calc/tests/calc_test_util.h"
 #include "numtext/format_text.h"
 #include "numtext/real_text.h"
-#include "numtext/testing/example_settings.h"
-#include "numtext/testing/header_examples.h"
+#include "testing/example_settings.h"
+#include "testing/header_examples.h"
 
 namespace korveline::calc {
 namespace {

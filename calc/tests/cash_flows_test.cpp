@@ -10,8 +10,8 @@
 
 #include "calc/present_value.h"
 #include "calc/tests/calc_test_util.h"
-#include "numtext/testing/example_settings.h"
 #include "numtext/utf.h"
+#include "testing/example_settings.h"
 
 namespace korveline::calc {
 namespace {

@@ -11,8 +11,8 @@
 #include "calc/present_value.h"
 #include "calc/secant.h"
 #include "calc/tests/calc_test_util.h"
-#include "numtext/testing/example_settings.h"
-#include "numtext/testing/header_examples.h"
+#include "testing/example_settings.h"
+#include "testing/header_examples.h"
 
 namespace korveline::calc {
 namespace {

@@ -25,7 +25,6 @@
 #include "calc/present_value.h"
 #include "calc/tests/calc_test_util.h"
 #include "numtext/fp_env.h"
-#include "numtext/testing/example_settings.h"
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
 #include "table/file_error.h"
@@ -33,6 +32,7 @@
 #include "table/repeat_fill.h"
 #include "table/table_ops.h"
 #include "table/testing/load_only_file_system.h"
+#include "testing/example_settings.h"
 
 namespace korveline::calc {
 namespace {

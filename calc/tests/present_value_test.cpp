@@ -14,9 +14,9 @@
 #include "calc/tests/calc_test_util.h"
 #include "numtext/real_parse.h"
 #include "numtext/real_text.h"
-#include "numtext/testing/example_settings.h"
-#include "numtext/testing/header_examples.h"
 #include "table/table_ops.h"
+#include "testing/example_settings.h"
+#include "testing/header_examples.h"
 
 namespace korveline::calc {
 namespace {

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "numtext/fp_env.h"
-#include "numtext/testing/header_examples.h"
 #include "numtext/tests/trace_text.h"
+#include "testing/header_examples.h"
 
 namespace korveline::numtext {
 namespace {

@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "numtext/testing/header_examples.h"
+#include "testing/header_examples.h"
 
 namespace korveline::numtext {
 namespace {

@@ -1,4 +1,4 @@
-#include "numtext/testing/header_examples.h"
+#include "testing/header_examples.h"
 
 #include <algorithm>
 #include <optional>
@@ -27,16 +27,16 @@ TEST(HeaderExamples, CommentExamples) {
             EXPECT_EQ(Bytes(argument), Bytes(e.result));
         }
     };
-    CheckHeaderExamples("numtext/testing/example_literal.h",
+    CheckHeaderExamples("testing/example_literal.h",
                         {{"LiteralBytes", {1, literal_check}}, {"Literal16", {1, literal_check}}});
-    CheckHeaderExamples("numtext/testing/header_examples.h",
+    CheckHeaderExamples("testing/header_examples.h",
                         {{"Units", {1, literal_check}},
                          {"Bytes", {1, literal_check}},
                          {"Value", {1, [](const HeaderExample& e) {
                                         EXPECT_EQ(Value(Bytes(e.args[0])), Value(e.result));
                                     }}}});
     CheckHeaderExamples(
-        "numtext/testing/example_line.h",
+        "testing/example_line.h",
         {{"SplitList",
           {1,
            [](const HeaderExample& e) {
@@ -55,7 +55,7 @@ TEST(HeaderExamples, CommentExamples) {
                                              e.result == "true");
                                }}}});
     CheckHeaderExamples(
-        "numtext/testing/example_number.h",
+        "testing/example_number.h",
         {{"NumberOf", {1, [](const HeaderExample& e) {
                            const std::optional<ExampleNumber> number = NumberOf(Bytes(e.args[0]));
                            if (e.result == "nothing") {
@@ -74,7 +74,7 @@ TEST(HeaderExamples, CommentExamples) {
 // like one (LooksLikeExample) reads as one, whether or not a test checks that header.
 TEST(HeaderExamples, EveryHeaderExampleLineReads) {
     const std::vector<std::string> headers = ProjectHeaders();
-    EXPECT_TRUE(std::find(headers.begin(), headers.end(), "numtext/testing/example_line.h")
+    EXPECT_TRUE(std::find(headers.begin(), headers.end(), "testing/example_line.h")
                 != headers.end());
     for (const std::string& header : headers) {
         const HeaderExampleLines lines = ReadExampleLines(header);

@@ -20,9 +20,9 @@
 
 #include "numtext/format_settings.h"
 #include "numtext/int_parse.h"
-#include "numtext/testing/example_settings.h"
-#include "numtext/testing/header_examples.h"
 #include "numtext/utf.h"
+#include "testing/example_settings.h"
+#include "testing/header_examples.h"
 
 namespace korveline::numtext {
 namespace {

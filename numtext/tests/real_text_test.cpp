@@ -19,9 +19,9 @@
 #include <gtest/gtest.h>
 
 #include "numtext/real_digits.h"
-#include "numtext/testing/example_settings.h"
-#include "numtext/testing/header_examples.h"
 #include "numtext/tests/trace_text.h"
+#include "testing/example_settings.h"
+#include "testing/header_examples.h"
 
 namespace korveline::numtext {
 namespace {

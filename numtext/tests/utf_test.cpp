@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "numtext/testing/header_examples.h"
+#include "testing/header_examples.h"
 
 namespace korveline::numtext {
 namespace {

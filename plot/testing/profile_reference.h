@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "numtext/format_settings.h"
-#include "numtext/testing/example_settings.h"
 #include "plot/picture.h"
 #include "table/memory_table.h"
+#include "testing/example_settings.h"
 
 namespace korveline::plot::testing {
 

@@ -18,8 +18,6 @@
 #include <gtest/gtest.h>
 
 #include "calc/present_value.h"
-#include "numtext/testing/example_settings.h"
-#include "numtext/testing/header_examples.h"
 #include "numtext/utf.h"
 #include "plot/c_view.h"
 #include "plot/description.h"
@@ -30,6 +28,8 @@
 #include "plot/testing/profile_reference.h"
 #include "plot/ticks.h"
 #include "table/memory_table.h"
+#include "testing/example_settings.h"
+#include "testing/header_examples.h"
 
 namespace korveline::plot::testing {
 namespace {

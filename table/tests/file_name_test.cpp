@@ -6,11 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include "numtext/testing/header_examples.h"
 #include "table/cash_flow_file.h"
 #include "table/file_error.h"
 #include "table/memory_table.h"
 #include "test_support.h"
+#include "testing/header_examples.h"
 
 namespace korveline::table {
 namespace {

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "numtext/format_settings.h"
-#include "numtext/testing/example_settings.h"
 #include "table/memory_table.h"
 #include "table/table_ops.h"
 #include "test_support.h"
+#include "testing/example_settings.h"
 
 namespace korveline::table {
 namespace {

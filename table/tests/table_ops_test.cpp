@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "numtext/testing/header_examples.h"
 #include "table/memory_table.h"
 #include "test_support.h"
+#include "testing/header_examples.h"
 
 namespace korveline::table {
 namespace {

@@ -1,10 +1,10 @@
-#include "numtext/testing/header_examples.h"
+#include "testing/header_examples.h"
 
 #include <sstream>
 
 #include <gtest/gtest.h>
 
-#include "numtext/testing/example_settings.h"
+#include "testing/example_settings.h"
 
 namespace korveline::numtext::testing {
 

@@ -1,4 +1,4 @@
-#include "numtext/testing/example_literal.h"
+#include "testing/example_literal.h"
 
 #include <cctype>
 #include <cstdlib>

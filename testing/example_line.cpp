@@ -1,9 +1,9 @@
-#include "numtext/testing/example_line.h"
+#include "testing/example_line.h"
 
 #include <cctype>
 #include <cstddef>
 
-#include "numtext/testing/example_literal.h"
+#include "testing/example_literal.h"
 
 namespace korveline::numtext::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "numtext/testing/example_number.h"
+#include "testing/example_number.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "numtext/testing/example_literal.h"
+#include "testing/example_literal.h"
 
 namespace korveline::numtext::testing {
 namespace {

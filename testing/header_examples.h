@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "numtext/format_settings.h"
-#include "numtext/testing/example_header.h"
-#include "numtext/testing/example_line.h"
-#include "numtext/testing/example_literal.h"
-#include "numtext/testing/example_number.h"
+#include "testing/example_header.h"
+#include "testing/example_line.h"
+#include "testing/example_literal.h"
+#include "testing/example_number.h"
 
 // Checks the examples that headers give in their `///` comments against the code, so that a
 // header that drifts fails its test. An example is a comment line of the form
@@ -48,7 +48,7 @@ std::string Bytes(std::string_view literal);
 long double Value(std::string_view number);
 
 /// The example settings a header names: "point", "comma", "en_US" or "de_DE" (as in
-/// numtext/testing/example_settings.h); nothing for any other name.
+/// testing/example_settings.h); nothing for any other name.
 std::optional<TFormatSettings> SettingsNamed(std::string_view name);
 
 }  // namespace korveline::numtext::testing

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "numtext/testing/example_line.h"
+#include "testing/example_line.h"
 
 // The example lines of the project's headers, read from the source tree. Nothing here
 // reports to a test framework: GoogleTest checks go through header_examples.h, and a Qt

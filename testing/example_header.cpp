@@ -1,4 +1,4 @@
-#include "numtext/testing/example_header.h"
+#include "testing/example_header.h"
 
 #include <algorithm>
 #include <filesystem>
