@@ -1,7 +1,9 @@
 // Runs the built korveline-batch as a user would, under real locales, and checks what it
 // prints, the files it leaves and its exit status.
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -713,8 +715,9 @@ TEST_F(BatchRun, AFailedWriteOfStandardOutputIsNoSuccess) {
     options.stdout_path = "/dev/full";
     const RunResult result = RunProgram(KORVELINE_BATCH_PROGRAM, options);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.rfind("korveline-batch: cannot write standard output: ", 0), 0U)
-        << result.err;
+    // The system's own words for the error that the write met.
+    EXPECT_EQ(result.err, "korveline-batch: cannot write standard output: "
+                              + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 }  // namespace
