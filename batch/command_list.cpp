@@ -40,7 +40,7 @@ const CommandInfo kCommands[] = {
      "chooses Calculate > Modified Rate of Return and types\nthe finance rate FINANCE and the "
      "reinvestment rate\nREINVEST, in per cent (one line)"},
     {"rates", CommandKind::kRates, "rates", kRatesSummary, kRatesHelp},
-    {"plot", CommandKind::kPlot, "plot FILE", PlotSummary(), PlotHelp()},
+    {"plot", CommandKind::kPlot, "plot FILE", kPlatformHelp.plot_summary, kPlatformHelp.plot_help},
     {"clear-memo", CommandKind::kClearMemo, "clear-memo", "Clear > Clear Memo",
      "chooses Clear > Clear Memo"},
     {"clear-table", CommandKind::kClearTable, "clear-table", "Clear > Clear Table",

@@ -4,20 +4,19 @@
 
 namespace korveline::batch {
 
-// The parts of korveline-batch's usage and help texts that say what holds on one
-// platform only (platform_help_posix.cpp, platform_help_windows.cpp).
+/// The parts of korveline-batch's usage and help texts that say what holds on one
+/// platform only.
+struct PlatformHelp {
+    std::string_view plot_summary;  ///< the plot command's line in the usage text
+    std::string_view plot_help;     ///< its description in the help; a line feed breaks it
+    std::string_view plot_section;  ///< the help's section on pictures, ending in an empty line
+    /// The help's example: a heading naming the regional settings it runs under, a command
+    /// as this platform's shell takes it, and lines that it prints, each line indented by
+    /// two blanks.
+    std::string_view example;
+};
 
-/// The plot command's line in the usage text.
-std::string_view PlotSummary();
-
-/// The plot command's description in the help; a line feed starts a new line.
-std::string_view PlotHelp();
-
-/// The help's section on pictures, ending in an empty line.
-std::string_view PlotHelpSection();
-
-/// The help's example: a command as this platform's shell takes it, the regional
-/// settings it runs under, and lines it prints, each line indented by two blanks.
-std::string_view HelpExample();
+/// This platform's parts (platform_help_posix.cpp, platform_help_windows.cpp).
+extern const PlatformHelp kPlatformHelp;
 
 }  // namespace korveline::batch

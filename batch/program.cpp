@@ -135,9 +135,9 @@ std::string HelpText() {
     help += kHelpRatesRangeJoin;
     help += RangeRateText(calc::kHighestRatePercent);
     help += kHelpAfterRatesRange;
-    help += PlotHelpSection();
+    help += kPlatformHelp.plot_section;
     help += kHelpEscapesAndStatus;
-    help += HelpExample();
+    help += kPlatformHelp.example;
     return help;
 }
 

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/testing/help_example.h"
 #include "batch/testing/run_program.h"
 #include "batch/testing/scripts.h"
 #include "table/testing/windows_file_bytes.h"
@@ -235,36 +236,17 @@ TEST_F(WindowsBatchRun, HelpSaysWhatHoldsOnWindows) {
 // The help's example is run as written, under the regional settings it names, and each
 // line it shows must be what it prints.
 TEST_F(WindowsBatchRun, HelpExampleHolds) {
-    const std::vector<std::string> help = SplitLines(Run({"--help"}).out);
-    auto start = help.begin();
-    while (start != help.end() && start->rfind("  > ", 0) != 0) {
-        ++start;
-    }
-    ASSERT_NE(start, help.end()) << "the help shows no example";
-    ASSERT_NE(start, help.begin());
-    EXPECT_NE((start - 1)->find("English (United States)"), std::string::npos) << *(start - 1);
+    const HelpExample example = FindHelpExample(SplitLines(Run({"--help"}).out), "> ");
+    ASSERT_FALSE(example.words.empty()) << "the help shows no example";
+    EXPECT_NE(example.heading.find("English (United States)"), std::string::npos)
+        << example.heading;
     ASSERT_EQ(CurrentLocale().locale, "en-US");
-    std::vector<std::string> words;
-    for (std::size_t at = 4; at < start->size();) {
-        const std::size_t end = std::min(start->find(' ', at), start->size());
-        words.push_back(start->substr(at, end - at));
-        at = end + 1;
-    }
-    ASSERT_FALSE(words.empty());
-    ASSERT_EQ(words[0], "korveline-batch");
-    const RunResult result = Run(std::vector<std::string>(words.begin() + 1, words.end()));
+    ASSERT_EQ(example.words[0], "korveline-batch");
+    const RunResult result =
+        Run(std::vector<std::string>(example.words.begin() + 1, example.words.end()));
     EXPECT_EQ(result.status, 0);
-    const std::vector<std::string> printed = SplitLines(result.out);
-    int shown = 0;
-    for (auto line = start + 1; line != help.end() && line->rfind("  ", 0) == 0; ++line) {
-        if (*line == "  ...") {
-            continue;
-        }
-        ++shown;
-        EXPECT_NE(std::find(printed.begin(), printed.end(), line->substr(2)), printed.end())
-            << *line;
-    }
-    EXPECT_GT(shown, 0);
+    EXPECT_FALSE(example.shown.empty());
+    EXPECT_EQ(NotPrinted(example, SplitLines(result.out)), std::vector<std::string>{});
 }
 
 // A lone surrogate typed raw in a TEXT argument is that unit, as its escape is and as in
