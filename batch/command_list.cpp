@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "batch/platform_help.h"
 #include "calc/all_rates.h"
 #include "numtext/format_settings.h"
 #include "numtext/real_text.h"
@@ -39,9 +40,7 @@ const CommandInfo kCommands[] = {
      "chooses Calculate > Modified Rate of Return and types\nthe finance rate FINANCE and the "
      "reinvestment rate\nREINVEST, in per cent (one line)"},
     {"rates", CommandKind::kRates, "rates", kRatesSummary, kRatesHelp},
-    {"plot", CommandKind::kPlot, "plot FILE", "draw the present value against the rate",
-     "(beyond the window) draws the present value against\n"
-     "the rate into FILE: .svg, .png or .pdf (see Plot)"},
+    {"plot", CommandKind::kPlot, "plot FILE", kPlatformHelp.plot_summary, kPlatformHelp.plot_help},
     {"clear-memo", CommandKind::kClearMemo, "clear-memo", "Clear > Clear Memo",
      "chooses Clear > Clear Memo"},
     {"clear-table", CommandKind::kClearTable, "clear-table", "Clear > Clear Table",

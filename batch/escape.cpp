@@ -73,7 +73,7 @@ std::optional<std::u16string> UnescapeText(std::string_view bytes) {
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         const std::size_t backslash = bytes.find('\\', pos);
-        out += numtext::FromUtf8(bytes.substr(pos, backslash - pos));
+        out += numtext::FromWtf8(bytes.substr(pos, backslash - pos));
         if (backslash == std::string_view::npos) {
             break;
         }

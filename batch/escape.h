@@ -17,11 +17,14 @@ namespace korveline::batch {
 ///   EscapeText(u"1\u202F234 €") -> "1\u202F234 €" as UTF-8
 std::string EscapeText(std::u16string_view text);
 
-/// The UTF-16 text that a TEXT argument stands for: its bytes read as UTF-8 (a byte that
-/// is not UTF-8 reads as U+FFFD) with the escapes of EscapeText undone; nothing when a
-/// backslash starts no valid escape. `\u` takes exactly four hex digits of either case
-/// and may name any unit, so two surrogates in a row make one character.
+/// The UTF-16 text that a TEXT argument stands for: its bytes read as generalized UTF-8
+/// (numtext::FromWtf8: the three-byte form of a lone surrogate, in which Windows hands
+/// one on, is that surrogate, as in a FILE argument; a byte that is neither reads as
+/// U+FFFD) with the escapes of EscapeText undone; nothing when a backslash starts no valid
+/// escape. `\u` takes exactly four hex digits of either case and may name any unit, so
+/// two surrogates in a row make one character.
 ///   UnescapeText(R"(a\tb)")          -> u"a\tb"
+///   UnescapeText("\xED\xA0\x80")     -> u"\xD800"
 ///   UnescapeText(R"(\012)")          -> u"\0" "12"
 ///   UnescapeText(R"(\ud83d\uDE00)")  -> u"\xD83D\xDE00"
 ///   UnescapeText(R"(x\q)")           -> nothing

@@ -13,7 +13,7 @@ namespace korveline::batch {
 ///   FileNameFromArgument("caf\xE9.tsv")    -> u"caf\xDCE9.tsv"
 /// On Windows the arguments are UTF-16, handed on as generalized UTF-8 (a lone surrogate
 /// as its own three-byte form), and read back to the same UTF-16 name
-/// (file_argument_windows.cpp).
+/// (numtext::FromWtf8, file_argument_windows.cpp).
 std::u16string FileNameFromArgument(std::string_view argument);
 
 }  // namespace korveline::batch

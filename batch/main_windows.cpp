@@ -11,62 +11,38 @@
 #include <vector>
 #include <windows.h>
 
+#include "batch/interruption.h"
 #include "batch/program.h"
 #include "numtext/format_settings.h"
 #include "numtext/utf.h"
+#include "table/file_size_limit.h"
 
 namespace {
-
-// A UTF-16 argument as generalized UTF-8: a lone surrogate becomes a three-byte sequence
-// of its own, which FILE arguments read back (file_argument_windows.cpp).
-std::string ArgumentBytes(std::wstring_view argument) {
-    std::string bytes;
-    for (std::size_t at = 0; at < argument.size(); ++at) {
-        char32_t c = argument[at];
-        if (c >= 0xD800 && c <= 0xDBFF && at + 1 < argument.size() && argument[at + 1] >= 0xDC00
-            && argument[at + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char32_t>(argument[at + 1]) - 0xDC00);
-            ++at;
-        }
-        if (c < 0x80) {
-            bytes += static_cast<char>(c);
-        } else if (c < 0x800) {
-            bytes += static_cast<char>(0xC0 | (c >> 6));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (c >> 12));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (c >> 18));
-            bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return bytes;
-}
 
 bool IsConsole(HANDLE handle) {
     DWORD mode = 0;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-// The length of the longest prefix of `bytes` that ends on a whole UTF-8 sequence.
+// The length of the longest prefix of `bytes` that ends on a whole UTF-8 sequence: a
+// sequence cut off at the end waits for the bytes that complete it.
 std::size_t WholeSequences(std::string_view bytes) {
-    std::size_t end = bytes.size();
     for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const auto byte = static_cast<unsigned char>(bytes[bytes.size() - back]);
-        if ((byte & 0xC0) == 0x80) {
+        const std::string_view tail = bytes.substr(bytes.size() - back);
+        const auto lead = static_cast<unsigned char>(tail[0]);
+        if ((lead & 0xC0) == 0x80) {
             continue;  // a continuation byte: look further back for its lead
         }
-        const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-        if (length > back) {
-            end = bytes.size() - back;  // the last sequence is not whole yet
+        if (lead >= 0x80) {
+            const korveline::numtext::Utf8Sequence sequence =
+                korveline::numtext::Utf8SequenceAt(tail);
+            if (!sequence.code_point && sequence.length == tail.size()) {
+                return bytes.size() - back;  // a valid start that the next bytes complete
+            }
         }
         break;
     }
-    return end;
+    return bytes.size();
 }
 
 // Text written to a console: the program writes UTF-8 into a pipe, and a thread hands
@@ -142,12 +118,16 @@ private:
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+    // Ctrl+C or closing the console lets a save under way finish first.
+    korveline::batch::DeferConsoleInterruptions();
+    korveline::table::KeepRunningPastTheFileSizeLimit();
     // Start-up reads the regional settings once, as the window does.
     const korveline::numtext::TFormatSettings settings = korveline::numtext::ReadUserSettings();
 
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) {
-        arguments.push_back(ArgumentBytes(argv[i]));
+        // wchar_t is UTF-16 on Windows.
+        arguments.push_back(korveline::numtext::ToWtf8(reinterpret_cast<const char16_t*>(argv[i])));
     }
     const std::vector<std::string_view> args(arguments.begin(), arguments.end());
 

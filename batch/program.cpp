@@ -7,6 +7,7 @@
 
 #include "batch/arguments.h"
 #include "batch/command_list.h"
+#include "batch/platform_help.h"
 #include "batch/session.h"
 #include "batch/stream_output.h"
 #include "calc/all_rates.h"
@@ -73,15 +74,10 @@ constexpr std::string_view kHelpAfterRatesRange =
     "  per cent to the latest, and prints (future value / -present value) to the power\n"
     "  1 / (latest - earliest time), less one: \"Modified rate of return is 12.61 %\".\n"
     "  It needs a negative and a positive amount at two different times.\n"
-    "\n"
-    "Plot:\n"
-    "  plot FILE draws the present value against the rate: the curve over 0 % to 30 %,\n"
-    "  widened to every rate that rates finds, the 31 points of pv marked, each rate of\n"
-    "  return marked where the curve crosses zero, the axes labelled by the locale.\n"
-    "  FILE's ending chooses the format: .svg, .png or .pdf. A bad cell or a fault gives\n"
-    "  pv's message and writes no file; otherwise FILE is written as save writes a\n"
-    "  table, by the same rules and with the same messages.\n"
-    "\n"
+    "\n";
+
+// After the platform's Plot section, before its Example.
+constexpr std::string_view kHelpEscapesAndStatus =
     "Escapes:\n"
     "  In TEXT arguments, and in what table and the message lines print, a backslash\n"
     "  escapes: \\\\ backslash, \\t tab, \\n line feed, \\r carriage return, \\0 NUL, and\n"
@@ -94,14 +90,7 @@ constexpr std::string_view kHelpAfterRatesRange =
     "  2  usage error: an unknown command, a missing argument, a ROW out of range or not\n"
     "     a number, a bad column or escape; a usage text on standard error and no\n"
     "     command run\n"
-    "\n"
-    "Example:\n"
-    "  $ LC_ALL=en_US.UTF-8 korveline-batch cell 0 amount -100 cell 1 amount 110 pv rr\n"
-    "  at 0 % PV is $10.00\n"
-    "  at 1 % PV is $8.91\n"
-    "  ...\n"
-    "  at 30 % PV is -$15.38\n"
-    "  Rate of return is 10.00 % after 1 iterations\n";
+    "\n";
 
 // The synopsis of each command is padded to this width, so that the descriptions line
 // up in one column.
@@ -146,6 +135,9 @@ std::string HelpText() {
     help += kHelpRatesRangeJoin;
     help += RangeRateText(calc::kHighestRatePercent);
     help += kHelpAfterRatesRange;
+    help += kPlatformHelp.plot_section;
+    help += kHelpEscapesAndStatus;
+    help += kPlatformHelp.example;
     return help;
 }
 
@@ -154,46 +146,42 @@ std::string HelpText() {
 int RunProgram(std::span<const std::string_view> args, const numtext::TFormatSettings& settings,
                std::FILE* out, std::FILE* err) {
     const Request request = ParseArguments(args);
+    if (request.kind == Request::Kind::kUsageError) {
+        const std::string usage = UsageText();
+        std::fprintf(err, "korveline-batch: %s\n%sTry 'korveline-batch --help' for more.\n",
+                     request.error.c_str(), usage.c_str());
+        return kExitUsageError;
+    }
     int status = kExitOk;
-    int write_error = 0;
+    StreamOutput output(out, err);
     switch (request.kind) {
-        case Request::Kind::kHelp: {
-            const std::string help = HelpText();
-            std::fwrite(help.data(), 1, help.size(), out);
+        case Request::Kind::kHelp:
+            output.WriteText(HelpText());
             break;
-        }
         case Request::Kind::kVersion:
-            std::fwrite(kVersion.data(), 1, kVersion.size(), out);
-            std::fputc('\n', out);
+            output.WriteText(std::string(kVersion) + "\n");
             break;
-        case Request::Kind::kUsageError: {
-            const std::string usage = UsageText();
-            std::fprintf(err, "korveline-batch: %s\n%sTry 'korveline-batch --help' for more.\n",
-                         request.error.c_str(), usage.c_str());
-            return kExitUsageError;
-        }
+        case Request::Kind::kUsageError:
+            break;
         case Request::Kind::kRun: {
-            StreamOutput output(out, err);
             Session session(settings, output);
             for (const Command& command : request.commands) {
                 session.Run(command);
                 output.Flush(out);
             }
             status = session.MessageShown() ? kExitMessage : kExitOk;
-            write_error = output.WriteError();
             break;
         }
     }
-    if (std::fflush(out) != 0 && write_error == 0) {
-        write_error = errno != 0 ? errno : EIO;
+    output.Flush(out);
+    std::string write_error = output.WriteError();
+    if (write_error.empty() && std::ferror(out) != 0) {
+        write_error = std::strerror(EIO);
     }
-    if (write_error == 0 && std::ferror(out) != 0) {
-        write_error = EIO;
-    }
-    if (write_error != 0) {
+    if (!write_error.empty()) {
         // A lost result must not pass for success.
         std::fprintf(err, "korveline-batch: cannot write standard output: %s\n",
-                     std::strerror(write_error));
+                     write_error.c_str());
         return kExitMessage;
     }
     return status;

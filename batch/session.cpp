@@ -3,6 +3,7 @@
 #include <exception>
 #include <unistd.h>
 
+#include "batch/interruption.h"
 #include "batch/plot.h"
 #include "calc/all_rates.h"
 #include "calc/commands.h"
@@ -51,7 +52,7 @@ void Session::RunCore(const Command& command) {
             table::LoadCashFlowFd(table_, STDIN_FILENO, show_message);
             break;
         case CommandKind::kSave:
-            table::SaveCashFlowFile(table_, command.file_name);
+            RunUninterrupted([&] { table::SaveCashFlowFile(table_, command.file_name); });
             break;
         case CommandKind::kPresentValue:
             calc::PresentValueTable(table_, settings_, show_message, add_line);

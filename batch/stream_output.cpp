@@ -1,34 +1,45 @@
 #include "batch/stream_output.h"
 
-#include <cerrno>
 #include <string>
 
 #include "batch/escape.h"
+#include "batch/system_error.h"
 
 namespace korveline::batch {
 
-void StreamOutput::WriteLine(std::FILE* stream, const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stream);
-    Flush(stream);
+void StreamOutput::Write(std::FILE* stream, std::string_view bytes, bool flush) {
+    ClearSystemError();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size()
+                         && (!flush || std::fflush(stream) == 0);
+    if (!written) {
+        NoteFailure(stream);
+    }
 }
 
 void StreamOutput::Flush(std::FILE* stream) {
-    if (std::fflush(stream) != 0 && stream == out_ && write_error_ == 0) {
-        write_error_ = errno != 0 ? errno : EIO;
+    ClearSystemError();
+    if (std::fflush(stream) != 0) {
+        NoteFailure(stream);
+    }
+}
+
+void StreamOutput::NoteFailure(std::FILE* stream) {
+    if (stream == out_ && write_error_.empty()) {
+        write_error_ = SystemErrorText();
     }
 }
 
 void StreamOutput::AddLine(std::u16string_view line) {
     buffer_ = EscapeText(line);
     buffer_ += '\n';
-    WriteLine(out_, buffer_);
+    Write(out_, buffer_, true);
 }
 
 void StreamOutput::ShowMessage(std::u16string_view text) {
     Flush(out_);
     buffer_ = EscapeText(text);
     buffer_ += '\n';
-    WriteLine(err_, buffer_);
+    Write(err_, buffer_, true);
 }
 
 void StreamOutput::PrintRow(int row, std::u16string_view time, std::u16string_view amount) {
@@ -39,7 +50,11 @@ void StreamOutput::PrintRow(int row, std::u16string_view time, std::u16string_vi
     buffer_ += EscapeText(amount);
     buffer_ += '\n';
     // The rows go out together; the end of the command flushes them.
-    std::fwrite(buffer_.data(), 1, buffer_.size(), out_);
+    Write(out_, buffer_, false);
+}
+
+void StreamOutput::WriteText(std::string_view text) {
+    Write(out_, text, false);
 }
 
 }  // namespace korveline::batch

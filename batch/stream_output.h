@@ -24,19 +24,24 @@ public:
     void ShowMessage(std::u16string_view text) override;
     void PrintRow(int row, std::u16string_view time, std::u16string_view amount) override;
 
+    /// Writes `text` as it is to `out` (the help, the version), flushed with the rest.
+    void WriteText(std::string_view text);
+
     /// Flushes `stream`, noting the first failure to write `out`.
     void Flush(std::FILE* stream);
 
-    /// The errno of the first failure to write `out`; 0 when there was none.
-    int WriteError() const { return write_error_; }
+    /// The system's text for the first failure to write `out` (SystemErrorText); empty
+    /// when there was none.
+    const std::string& WriteError() const { return write_error_; }
 
 private:
-    void WriteLine(std::FILE* stream, const std::string& line);
+    void Write(std::FILE* stream, std::string_view bytes, bool flush);
+    void NoteFailure(std::FILE* stream);
 
     std::FILE* out_;
     std::FILE* err_;
     std::string buffer_;
-    int write_error_ = 0;
+    std::string write_error_;
 };
 
 }  // namespace korveline::batch

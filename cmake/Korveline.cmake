@@ -47,8 +47,13 @@ function(korveline_add_test name)
         KORVELINE_TESTDATA_DIR="${KORVELINE_TESTDATA_DIR}")
     if(CMAKE_CROSSCOMPILING AND WIN32)
         # Under Wine the user locale follows LANG and LC_ALL: en-US unless a test says.
-        gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 120
-                             ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8")
+        # The tests are listed when CTest starts, not in the build, so that no listing
+        # meets a Wine server of the build that is ending; each test then uses the run's
+        # one server (KORVELINE_WINE_FIXTURE).
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                             PROPERTIES LABELS ${ARG_LABEL}
+                             ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8"
+                             FIXTURES_REQUIRED "${KORVELINE_WINE_FIXTURE}")
     else()
         gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
     endif()
@@ -71,6 +76,7 @@ function(korveline_add_locale_test name test_target filter)
         set_tests_properties(${name}_${locale} PROPERTIES
             LABELS ${ARG_LABEL}
             RUN_SERIAL ON
+            FIXTURES_REQUIRED "${KORVELINE_WINE_FIXTURE}"
             ENVIRONMENT "LANG=${locale}.UTF-8;LC_ALL=${locale}.UTF-8;KORVELINE_TEST_LOCALE=${windows_locale}")
     endforeach()
 endfunction()
@@ -84,6 +90,21 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
+
+    # One Wine server for the whole test run (cmake/wine-server.in): the CTest fixture
+    # that every Windows test requires (FIXTURES_REQUIRED ${KORVELINE_WINE_FIXTURE}).
+    find_program(KORVELINE_WINESERVER NAMES wineserver REQUIRED)
+    find_program(KORVELINE_SETSID setsid REQUIRED)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-server.in ${CMAKE_BINARY_DIR}/wine-server @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                    GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+    set(KORVELINE_WINE_FIXTURE wine_server)
+    if(KORVELINE_BUILD_TESTS)
+        add_test(NAME wine_server_start COMMAND ${CMAKE_BINARY_DIR}/wine-server start)
+        add_test(NAME wine_server_stop COMMAND ${CMAKE_BINARY_DIR}/wine-server stop)
+        set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine_server)
+        set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine_server)
+    endif()
     if(NOT EXISTS ${KORVELINE_WINEPREFIX}/system.reg)
         message(STATUS "Making the Wine prefix ${KORVELINE_WINEPREFIX}")
         execute_process(COMMAND ${CMAKE_BINARY_DIR}/wine-run wineboot --init

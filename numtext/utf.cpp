@@ -52,7 +52,11 @@ std::optional<char16_t> HexUnit(std::string_view digits) {
     return unit;
 }
 
-std::string ToUtf8(std::u16string_view text) {
+namespace {
+
+// UTF-16 to UTF-8, a lone surrogate written as `lone` or, when it is 0, as its own
+// three-byte form.
+std::string EncodeUtf8(std::u16string_view text, char lone) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -61,13 +65,65 @@ std::string ToUtf8(std::u16string_view text) {
             const char32_t low = text[i + 1];
             AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
             ++i;
-        } else if (IsHighSurrogate(unit) || IsLowSurrogate(unit)) {
-            out.push_back('?');
+        } else if (lone != 0 && (IsHighSurrogate(unit) || IsLowSurrogate(unit))) {
+            out.push_back(lone);
         } else {
             AppendUtf8(out, unit);
         }
     }
     return out;
+}
+
+// The surrogate that `bytes` starts with in its three-byte form (ED A0..BF 80..BF).
+std::optional<char16_t> EncodedSurrogateAt(std::string_view bytes) {
+    if (bytes.size() < 3 || static_cast<std::uint8_t>(bytes[0]) != 0xED) {
+        return std::nullopt;
+    }
+    const auto second = static_cast<std::uint8_t>(bytes[1]);
+    const auto third = static_cast<std::uint8_t>(bytes[2]);
+    if (second < 0xA0 || second > 0xBF || (third & 0xC0) != 0x80) {
+        return std::nullopt;
+    }
+    return static_cast<char16_t>(0xD000 | ((second & 0x3F) << 6) | (third & 0x3F));
+}
+
+// UTF-8 to UTF-16; with `wtf8`, the three-byte form of a surrogate reads as that unit.
+std::u16string DecodeUtf8(std::string_view text, bool wtf8) {
+    std::u16string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const auto lead = static_cast<std::uint8_t>(text[0]);
+        if (lead < 0x80) {  // the common case, without the general decoding
+            out.push_back(lead);
+            text.remove_prefix(1);
+            continue;
+        }
+        if (wtf8) {
+            if (const std::optional<char16_t> surrogate = EncodedSurrogateAt(text)) {
+                out.push_back(*surrogate);
+                text.remove_prefix(3);
+                continue;
+            }
+        }
+        const Utf8Sequence sequence = Utf8SequenceAt(text);
+        if (sequence.code_point) {
+            AppendUtf16(out, *sequence.code_point);
+        } else {
+            out.push_back(u'\uFFFD');
+        }
+        text.remove_prefix(sequence.length);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string ToUtf8(std::u16string_view text) {
+    return EncodeUtf8(text, '?');
+}
+
+std::string ToWtf8(std::u16string_view text) {
+    return EncodeUtf8(text, 0);
 }
 
 Utf8Sequence Utf8SequenceAt(std::string_view bytes) {
@@ -124,24 +180,11 @@ Utf8Sequence Utf8SequenceAt(std::string_view bytes) {
 }
 
 std::u16string FromUtf8(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    while (!text.empty()) {
-        const auto lead = static_cast<std::uint8_t>(text[0]);
-        if (lead < 0x80) {  // the common case, without the general decoding
-            out.push_back(lead);
-            text.remove_prefix(1);
-            continue;
-        }
-        const Utf8Sequence sequence = Utf8SequenceAt(text);
-        if (sequence.code_point) {
-            AppendUtf16(out, *sequence.code_point);
-        } else {
-            out.push_back(u'\uFFFD');
-        }
-        text.remove_prefix(sequence.length);
-    }
-    return out;
+    return DecodeUtf8(text, false);
+}
+
+std::u16string FromWtf8(std::string_view bytes) {
+    return DecodeUtf8(bytes, true);
 }
 
 }  // namespace korveline::numtext

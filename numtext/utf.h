@@ -58,6 +58,21 @@ std::optional<char16_t> HexUnit(std::string_view digits);
 ///   ToUtf8(u"a\xD800" u"b") -> "a?b"
 std::string ToUtf8(std::u16string_view text);
 
+/// UTF-16 to generalized UTF-8 (WTF-8), which holds any UTF-16 text, well-formed or not:
+/// as ToUtf8, but a lone surrogate is written as its own three-byte form (ED A0..BF xx),
+/// which FromWtf8 reads back. A Windows argument or file name may hold lone surrogates.
+///   ToWtf8(u"a\xD800" u"b")    -> "a\xED\xA0\x80" "b"
+///   ToWtf8(u"\xDC00")          -> "\xED\xB0\x80"
+///   ToWtf8(u"\xD83D\xDE00")    -> "\xF0\x9F\x98\x80"
+std::string ToWtf8(std::u16string_view text);
+
+/// Generalized UTF-8 (WTF-8) to UTF-16: as FromUtf8, but the three-byte form of a
+/// surrogate reads as that surrogate, so that FromWtf8(ToWtf8(t)) is t for every t.
+///   FromWtf8("a\xED\xA0\x80" "b")  -> u"a\xD800" u"b"
+///   FromWtf8("\xED\xA0")           -> u"\uFFFD\uFFFD"   (truncated: each byte alone)
+///   FromWtf8("\xE2\x82\xAC")       -> u"\u20AC"
+std::u16string FromWtf8(std::string_view bytes);
+
 /// One UTF-8 sequence: its length in bytes and the code point it encodes; nothing for an
 /// ill-formed one.
 struct Utf8Sequence {

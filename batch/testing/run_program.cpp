@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
@@ -14,11 +15,71 @@
 
 #include <gtest/gtest.h>
 
+#include "plot/module_api.h"
+
 extern char** environ;
 
 namespace korveline::batch::testing {
 
 namespace {
+
+namespace fs = std::filesystem;
+
+// The program as another user can start it: a copy, with the drawing module that it
+// loads from its own folder, in a folder of its own under the temporary folder. The build
+// folder may lie where no other user may enter (a checkout in root's home, 0700). One
+// copy serves the whole test program; it is removed when the test program ends.
+class ProgramCopy {
+public:
+    ProgramCopy() = default;
+    ProgramCopy(const ProgramCopy&) = delete;
+    ProgramCopy& operator=(const ProgramCopy&) = delete;
+
+    ~ProgramCopy() {
+        if (!folder_.empty()) {
+            std::error_code ignored;
+            fs::remove_all(folder_, ignored);
+        }
+    }
+
+    // The copy of `program`; empty when it cannot be made (the test has failed then).
+    std::string Of(const std::string& program) {
+        if (program == original_) {
+            return copy_;
+        }
+        if (folder_.empty()) {
+            std::string pattern = (fs::temp_directory_path() / "korveline-program-XXXXXX").string();
+            if (mkdtemp(pattern.data()) == nullptr) {
+                ADD_FAILURE() << "mkdtemp: " << std::strerror(errno);
+                return {};
+            }
+            folder_ = pattern;
+            fs::permissions(folder_, fs::perms::owner_all | fs::perms::group_read
+                                         | fs::perms::group_exec | fs::perms::others_read
+                                         | fs::perms::others_exec);
+        }
+        const fs::path from(program);
+        std::error_code error;
+        for (const fs::path& name : {from.filename(), fs::path(plot::kPlotModuleName)}) {
+            const fs::path source = from.parent_path() / name;
+            if (fs::exists(source)) {
+                fs::copy_file(source, folder_ / name, fs::copy_options::overwrite_existing, error);
+                if (error) {
+                    ADD_FAILURE() << "copying " << source << ": " << error.message();
+                    return {};
+                }
+            }
+        }
+        original_ = program;
+        copy_ = (folder_ / from.filename()).string();
+        return copy_;
+    }
+
+private:
+    fs::path folder_;
+    std::string original_;
+    std::string copy_;
+};
 
 // Closes a descriptor once and forgets it.
 void CloseFd(int& fd) {
@@ -48,6 +109,14 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
     }
     envp.push_back(nullptr);
 
+    std::string path = program;
+    if (options.user && geteuid() == 0) {
+        static ProgramCopy copy;
+        path = copy.Of(program);
+        if (path.empty()) {
+            return result;
+        }
+    }
     std::vector<std::string> arg_text{program};
     arg_text.insert(arg_text.end(), options.args.begin(), options.args.end());
     std::vector<char*> argv;
@@ -96,17 +165,21 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
             || dup2(options.merge_stderr ? out_fd : err_pipe[1], 2) < 0) {
             _exit(126);
         }
-        execve(program.c_str(), argv.data(), envp.data());
+        execve(path.c_str(), argv.data(), envp.data());
         _exit(127);
     }
     close(in_pipe[0]);
     close(out_pipe[1]);
+    if (options.stdout_unread) {
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
     close(err_pipe[1]);
     CloseFd(out_file);
     if (pid < 0) {
         ADD_FAILURE() << "fork: " << std::strerror(errno);
         close(in_pipe[1]);
-        close(out_pipe[0]);
+        CloseFd(out_pipe[0]);
         close(err_pipe[0]);
         return result;
     }

@@ -16,6 +16,7 @@ struct RunOptions {
     std::string input;              ///< standard input, then end of file
     bool merge_stderr = false;      ///< standard error into the standard output pipe
     std::string stdout_path;        ///< when set, standard output goes to this file
+    bool stdout_unread = false;     ///< standard output is a pipe that nobody reads
     long file_size_limit = -1;      ///< when not negative, the child's largest file in bytes
 
 #ifndef _WIN32

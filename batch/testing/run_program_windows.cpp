@@ -108,19 +108,29 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
     // Only the child holds its ends now, so that each pipe ends when the child does.
     CloseHandle(in_read);
     CloseHandle(out_write);
+    if (options.stdout_unread) {
+        CloseHandle(out_read);
+        out_read = nullptr;
+    }
     CloseHandle(err_write);
     if (out_target != out_write) {
         CloseHandle(out_target);
     }
     if (!started) {
         CloseHandle(in_write);
-        CloseHandle(out_read);
+        if (out_read != nullptr) {
+            CloseHandle(out_read);
+        }
         CloseHandle(err_read);
         ADD_FAILURE() << "CreateProcessW " << program << ": " << start_error;
         return result;
     }
 
-    std::thread out_reader([&] { ReadAll(out_read, result.out); });
+    std::thread out_reader([&] {
+        if (out_read != nullptr) {
+            ReadAll(out_read, result.out);
+        }
+    });
     std::thread err_reader([&] { ReadAll(err_read, result.err); });
     DWORD written = 0;
     // The child may end before it reads its input; then the write fails, harmlessly.
@@ -129,7 +139,9 @@ RunResult RunProgram(const std::string& program, const RunOptions& options) {
     CloseHandle(in_write);
     out_reader.join();
     err_reader.join();
-    CloseHandle(out_read);
+    if (out_read != nullptr) {
+        CloseHandle(out_read);
+    }
     CloseHandle(err_read);
 
     WaitForSingleObject(process.hProcess, INFINITE);

@@ -1,7 +1,9 @@
 // Runs the built korveline-batch as a user would, under real locales, and checks what it
 // prints, the files it leaves and its exit status.
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/testing/help_example.h"
 #include "batch/testing/run_program.h"
 #include "batch/testing/scripts.h"
 
@@ -551,35 +554,16 @@ TEST_F(BatchRun, PrintsVersionAndHelp) {
 
 // The help's example is run as written, and each line it shows must be what it prints.
 TEST_F(BatchRun, HelpExampleHolds) {
-    const std::vector<std::string> help = SplitLines(Run(kUs, {"--help"}).out);
-    auto start = help.begin();
-    while (start != help.end() && start->rfind("  $ ", 0) != 0) {
-        ++start;
-    }
-    ASSERT_NE(start, help.end()) << "the help shows no example";
-    std::istringstream words(start->substr(4));
-    std::string locale;
-    std::string program;
-    words >> locale >> program;
+    const HelpExample example = FindHelpExample(SplitLines(Run(kUs, {"--help"}).out), "$ ");
+    ASSERT_GE(example.words.size(), 2U) << "the help shows no example";
+    const std::string& locale = example.words[0];
     ASSERT_EQ(locale.rfind("LC_ALL=", 0), 0U) << locale;
-    ASSERT_EQ(program, "korveline-batch");
-    std::vector<std::string> args;
-    for (std::string word; words >> word;) {
-        args.push_back(word);
-    }
-    const RunResult result = Run(locale.substr(7), args);
+    ASSERT_EQ(example.words[1], "korveline-batch");
+    const RunResult result = Run(
+        locale.substr(7), std::vector<std::string>(example.words.begin() + 2, example.words.end()));
     EXPECT_EQ(result.status, 0);
-    const std::vector<std::string> printed = SplitLines(result.out);
-    int shown = 0;
-    for (auto line = start + 1; line != help.end() && line->rfind("  ", 0) == 0; ++line) {
-        if (*line == "  ...") {
-            continue;
-        }
-        ++shown;
-        EXPECT_NE(std::find(printed.begin(), printed.end(), line->substr(2)), printed.end())
-            << *line;
-    }
-    EXPECT_GT(shown, 0);
+    EXPECT_FALSE(example.shown.empty());
+    EXPECT_EQ(NotPrinted(example, SplitLines(result.out)), std::vector<std::string>{});
 }
 
 // The flows -100, 230, -132 at times 0, 1, 2: rates of return at 10 % and 20 %.
@@ -713,8 +697,9 @@ TEST_F(BatchRun, AFailedWriteOfStandardOutputIsNoSuccess) {
     options.stdout_path = "/dev/full";
     const RunResult result = RunProgram(KORVELINE_BATCH_PROGRAM, options);
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err.rfind("korveline-batch: cannot write standard output: ", 0), 0U)
-        << result.err;
+    // The system's own words for the error that the write met.
+    EXPECT_EQ(result.err, "korveline-batch: cannot write standard output: "
+                              + std::string(std::strerror(ENOSPC)) + "\n");
 }
 
 }  // namespace

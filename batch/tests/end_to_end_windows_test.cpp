@@ -2,6 +2,7 @@
 // project's tests) and checks what it prints, the files it leaves and its exit status.
 // The regional settings are the user's: each run of this test names the locale it runs
 // under in KORVELINE_TEST_LOCALE (en-US unless told), and the child takes it over.
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "batch/testing/help_example.h"
 #include "batch/testing/run_program.h"
 #include "batch/testing/scripts.h"
 #include "table/testing/windows_file_bytes.h"
@@ -213,14 +215,105 @@ TEST_F(WindowsBatchRun, PlotIsNotAvailable) {
     EXPECT_EQ(ReadBytes(Wide(picture)), std::nullopt);
 }
 
-// The help says where the numbers' settings come from on Windows, not a POSIX variable.
-TEST_F(WindowsBatchRun, HelpNamesWindowsRegionalSettings) {
+// The help says what holds on Windows: where the numbers' settings come from (not a POSIX
+// variable), and no picture formats, as this build draws none.
+TEST_F(WindowsBatchRun, HelpSaysWhatHoldsOnWindows) {
     const RunResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("regional\nsettings that Windows keeps for the user"),
               std::string::npos);
-    EXPECT_EQ(result.out.find("LC_NUMERIC"), std::string::npos);
     EXPECT_NE(result.out.find("mirr FINANCE REINVEST"), std::string::npos);
+    EXPECT_NE(result.out.find("draws no pictures"), std::string::npos);
+    for (const char* elsewhere : {"LC_ALL", "LC_NUMERIC", "LANG", "$ ", ".svg", ".png", ".pdf"}) {
+        EXPECT_EQ(result.out.find(elsewhere), std::string::npos) << elsewhere;
+    }
+    const RunResult usage = Run({"frobnicate"});
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_NE(usage.err.find("plot FILE"), std::string::npos);
+    EXPECT_EQ(usage.err.find("against the rate"), std::string::npos) << usage.err;
+}
+
+// The help's example is run as written, under the regional settings it names, and each
+// line it shows must be what it prints.
+TEST_F(WindowsBatchRun, HelpExampleHolds) {
+    const HelpExample example = FindHelpExample(SplitLines(Run({"--help"}).out), "> ");
+    ASSERT_FALSE(example.words.empty()) << "the help shows no example";
+    EXPECT_NE(example.heading.find("English (United States)"), std::string::npos)
+        << example.heading;
+    ASSERT_EQ(CurrentLocale().locale, "en-US");
+    ASSERT_EQ(example.words[0], "korveline-batch");
+    const RunResult result =
+        Run(std::vector<std::string>(example.words.begin() + 1, example.words.end()));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(example.shown.empty());
+    EXPECT_EQ(NotPrinted(example, SplitLines(result.out)), std::vector<std::string>{});
+}
+
+// A lone surrogate typed raw in a TEXT argument is that unit, as its escape is and as in
+// a FILE argument.
+TEST_F(WindowsBatchRun, ALoneSurrogateInTextIsTheUnitItself) {
+    const RunResult result =
+        Run({"cell", "0", "time",
+             "a\xED\xA0\x80"
+             "b",
+             "cell", "1", "time", "a\\uD800b", "cell", "2", "amount", "\xED\xB8\x80\xED\xA0\xBD",
+             "cell", "3", "amount", "\\uDE00\\uD83D", "table"});
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> lines = SplitLines(result.out);
+    ASSERT_EQ(lines.size(), 100u);
+    EXPECT_EQ(lines[0].substr(1), lines[1].substr(1));
+    EXPECT_NE(lines[0].find("\\uD800"), std::string::npos) << lines[0];
+    EXPECT_EQ(lines[2].substr(lines[2].find('\t', 2)), lines[3].substr(lines[3].find('\t', 2)));
+    EXPECT_NE(lines[2].find("\\uDE00\\uD83D"), std::string::npos) << lines[2];
+}
+
+// The system's text for `code`, as UTF-8 on one line.
+std::string SystemText(DWORD code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::string bytes;
+    if (length > 0) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
+                                             nullptr, nullptr);
+        bytes.resize(static_cast<std::size_t>(size));
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), bytes.data(), size, nullptr,
+                            nullptr);
+        LocalFree(text);
+    }
+    while (!bytes.empty()
+           && (bytes.back() == '\n' || bytes.back() == '\r' || bytes.back() == ' ')) {
+        bytes.pop_back();
+    }
+    return bytes;
+}
+
+// When nobody reads standard output (`korveline-batch ... pv | head -1`), the program says
+// so in the system's own words for the error its write met, and fails.
+TEST_F(WindowsBatchRun, AnUnreadStandardOutputSaysTheSystemsError) {
+    // The error that a write into a pipe nobody reads meets.
+    HANDLE read_end = nullptr;
+    HANDLE write_end = nullptr;
+    ASSERT_TRUE(CreatePipe(&read_end, &write_end, nullptr, 0));
+    CloseHandle(read_end);
+    DWORD written = 0;
+    ASSERT_FALSE(WriteFile(write_end, "x", 1, &written, nullptr));
+    const DWORD error = GetLastError();
+    CloseHandle(write_end);
+    const std::string text = SystemText(error);
+    ASSERT_FALSE(text.empty()) << error;
+
+    for (const char* command : {"pv", "table", "--help"}) {
+        SCOPED_TRACE(command);
+        RunOptions options;
+        options.args = With(kTenPercent, {command});
+        options.stdout_unread = true;
+        const RunResult result = RunProgram(KORVELINE_BATCH_PROGRAM, options);
+        EXPECT_EQ(result.err, "korveline-batch: cannot write standard output: " + text + "\n");
+        EXPECT_EQ(result.status, 1);
+    }
 }
 
 TEST_F(WindowsBatchRun, StandardInputAndAFileAsStandardOutput) {

@@ -73,6 +73,14 @@ TEST(Escape, ReadsLenientFormsOfArguments) {
          u"a"},
         {"\xE2\x82", u"\uFFFD"},
         {"\xE2\x82\\t", u"\uFFFD\t"},
+        // A lone surrogate, as a Windows argument hands it on, reads as the unit itself,
+        // as its escape does.
+        {"a\xED\xA0\x80"
+         "b",
+         u"a\xD800"
+         u"b"},
+        {"\xED\xB8\x80\\uD83D", u"\xDE00\xD83D"},
+        {"\xED\xA0", u"\uFFFD\uFFFD"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.argument);

@@ -1,6 +1,7 @@
 #include "numtext/utf.h"
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -81,6 +82,39 @@ TEST(Utf, InvalidSequencesBecomeReplacementCharacters) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(::testing::PrintToString(std::string(c.utf8)));
         EXPECT_EQ(FromUtf8(c.utf8), c.utf16);
+    }
+}
+
+// Generalized UTF-8 writes a lone surrogate as its own three-byte form and reads it
+// back; everything else is as in UTF-8.
+TEST(Utf, Wtf8KeepsLoneSurrogates) {
+    constexpr Case kLone[] = {
+        {u"\xD800", "\xED\xA0\x80"},
+        {u"\xDBFF", "\xED\xAF\xBF"},
+        {u"\xDC00", "\xED\xB0\x80"},
+        {u"\xDFFF", "\xED\xBF\xBF"},
+        {u"a\xD83D"
+         u"b",
+         "a\xED\xA0\xBD"
+         "b"},
+        {u"\xDE00\xD83D", "\xED\xB8\x80\xED\xA0\xBD"},
+        {u"\xD83D\xD83D\xDE00", "\xED\xA0\xBD\xF0\x9F\x98\x80"},
+        {u"\xD83D\u20AC", "\xED\xA0\xBD\xE2\x82\xAC"},
+    };
+    for (const auto& cases : {std::span<const Case>(kValid), std::span<const Case>(kLone)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::PrintToString(std::u16string(c.utf16)));
+            EXPECT_EQ(ToWtf8(c.utf16), c.utf8);
+            EXPECT_EQ(FromWtf8(c.utf8), c.utf16);
+        }
+    }
+    // What is neither UTF-8 nor an encoded surrogate reads as FromUtf8 reads it.
+    for (const std::string_view bytes : {"\x80"sv, "\xC0\xAF"sv, "\xED\xA0"sv, "\xED\x7F\x80"sv,
+                                         "\xED\xC0\x80"sv, "\xED\xA0\xC0"sv, "\xF4\x90\x80\x80"sv,
+                                         "\xE2\x82"
+                                         "A"sv}) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(bytes)));
+        EXPECT_EQ(FromWtf8(bytes), FromUtf8(bytes));
     }
 }
 
@@ -167,6 +201,12 @@ TEST(Utf, CommentExamples) {
          {"FromUtf8",
           {1,
            [](const HeaderExample& e) { EXPECT_EQ(FromUtf8(Bytes(e.args[0])), Units(e.result)); }}},
+         {"ToWtf8",
+          {1,
+           [](const HeaderExample& e) { EXPECT_EQ(ToWtf8(Units(e.args[0])), Bytes(e.result)); }}},
+         {"FromWtf8",
+          {1,
+           [](const HeaderExample& e) { EXPECT_EQ(FromWtf8(Bytes(e.args[0])), Units(e.result)); }}},
          {"Utf8SequenceAt",
           {1,
            [](const HeaderExample& e) {

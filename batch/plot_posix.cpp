@@ -1,8 +1,8 @@
-#include "batch/plot.h"
-
 #include <optional>
 #include <string>
 
+#include "batch/interruption.h"
+#include "batch/plot.h"
 #include "plot/drawing.h"
 #include "plot/module_loader.h"
 #include "plot/picture.h"
@@ -41,7 +41,7 @@ void PlotCommand(const table::CellTable& table, const numtext::TFormatSettings& 
         const ReleaseAfterDrawing release;
         bytes = plot::DrawPictureFile(*picture, file.format);
     }
-    plot::SavePictureFile(file, bytes);
+    RunUninterrupted([&] { plot::SavePictureFile(file, bytes); });
 }
 
 }  // namespace korveline::batch

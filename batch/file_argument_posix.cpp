@@ -1,5 +1,4 @@
 #include "batch/file_argument.h"
-
 #include "table/file_name.h"
 
 namespace korveline::batch {
