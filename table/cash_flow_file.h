@@ -8,9 +8,8 @@
 
 namespace korveline::table {
 
-/// Both commands have a Windows side (cash_flow_file_windows.cpp): Win32 calls with the
-/// UTF-16 name as it is, the safe save of safe_save_windows.h, the messages of
-/// file_error_windows.h.
+/// Both commands are the same on both platforms, over the file port (file_port.h): on
+/// Windows the name goes to the system as UTF-16 as it is.
 
 /// File > Save: writes the complete rows of `table`, one line each: CleanCell(time), tab,
 /// CleanCell(amount), tab, CR LF, in UTF-8 (a lone surrogate as "?"), no byte-order mark.
@@ -32,7 +31,7 @@ namespace korveline::table {
 ///   "Cannot save: the amount in row 5 holds a tab, which the file cannot keep. Nothing
 ///   was written."
 void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
-                      FileSystem& fs = RealFileSystem());
+                      FilePort& port = RealFileSystem());
 
 /// File > Load: line k of the file goes to row k (time before the first tab, amount up
 /// to the second); LF or CR LF end a line, a lone CR is dropped, Ctrl-Z at a line start
@@ -48,11 +47,11 @@ void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
 /// file: "File access denied"); the rows written
 /// before a failure keep their new texts and no amount is emptied.
 void LoadCashFlowFile(CellTable& table, std::u16string_view file_name,
-                      const ShowMessageFn& show_message, FileSystem& fs = RealFileSystem());
+                      const ShowMessageFn& show_message, FilePort& port = RealFileSystem());
 
 /// Load from an open descriptor (the batch program's standard input), by the same rules,
 /// from its current position. The descriptor stays open: it is the caller's.
 void LoadCashFlowFd(CellTable& table, int fd, const ShowMessageFn& show_message,
-                    FileSystem& fs = RealFileSystem());
+                    FilePort& port = RealFileSystem());
 
 }  // namespace korveline::table

@@ -634,7 +634,8 @@ enum class Outcome {
     kKeepsOld,     // reported; the previous file byte for byte, its mode kept
     kIgnored,      // a call whose failure loses nothing: the save succeeds
     kReportedNew,  // after the rename: reported, the new file in place
-    kCopyLeft      // the save succeeds, but the copy of the previous contents stays
+    kCopyLeft,     // the save succeeds, but the copy of the previous contents stays
+    kInPlace       // the save succeeds by the other road: the file written in place
 };
 
 struct SaveStep {
@@ -656,7 +657,7 @@ TEST(SaveCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
              {Call::kLstat, Outcome::kKeepsOld},  // is the target a link?
              {Call::kOpen, Outcome::kKeepsOld},   // may the target be written?
              {Call::kClose, Outcome::kIgnored},   // ... closed again, nothing written
-             {Call::kOpen, Outcome::kKeepsOld},   // the temporary file
+             {Call::kOpen, Outcome::kInPlace},    // the temporary file
              {Call::kWrite, Outcome::kKeepsOld},
              {Call::kWrite, Outcome::kKeepsOld},
              {Call::kWrite, Outcome::kKeepsOld},
@@ -751,6 +752,11 @@ TEST(SaveCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
                     case Outcome::kReportedNew:
                         EXPECT_EQ(message, reported);
                         EXPECT_EQ(ReadBytes(target), saved);
+                        break;
+                    case Outcome::kInPlace:
+                        EXPECT_EQ(message, "<no error>");
+                        EXPECT_EQ(ReadBytes(target), saved);
+                        EXPECT_EQ(LstatOf(target).st_ino, inode);
                         break;
                     case Outcome::kCopyLeft: {
                         EXPECT_EQ(message, "<no error>");

@@ -100,34 +100,41 @@ TEST(FileName, FoldersOfPaths) {
 // The examples of file_name.h, read from the header.
 TEST(FileName, CommentExamples) {
     numtext::testing::CheckHeaderExamples(
-        "table/file_name.h", {{"FileNameFromBytes",
-                               {1,
-                                [](const HeaderExample& e) {
-                                    EXPECT_EQ(FileNameFromBytes(Bytes(e.args[0])), Units(e.result));
-                                }}},
-                              {"FileNameToBytes",
-                               {1,
-                                [](const HeaderExample& e) {
-                                    std::optional<std::string> expected;
-                                    if (e.result != "nothing") {
-                                        expected = Bytes(e.result);
-                                    }
-                                    EXPECT_EQ(FileNameToBytes(Units(e.args[0])), expected);
-                                }}},
-                              {"DisplayFileName",
-                               {1,
-                                [](const HeaderExample& e) {
-                                    EXPECT_EQ(DisplayFileName(Units(e.args[0])), Bytes(e.result));
-                                }}},
-                              {"FolderPrefix",
-                               {1,
-                                [](const HeaderExample& e) {
-                                    EXPECT_EQ(FolderPrefix(Bytes(e.args[0])), Bytes(e.result));
-                                }}},
-                              {"FolderOf", {1, [](const HeaderExample& e) {
-                                                EXPECT_EQ(FolderOf(Bytes(e.args[0])),
-                                                          Bytes(e.result));
-                                            }}}});
+        "table/file_name.h",
+        {{"FileNameFromBytes",
+          {1,
+           [](const HeaderExample& e) {
+               EXPECT_EQ(FileNameFromBytes(Bytes(e.args[0])), Units(e.result));
+           }}},
+         {"FileNameToBytes",
+          {1,
+           [](const HeaderExample& e) {
+               std::optional<std::string> expected;
+               if (e.result != "nothing") {
+                   expected = Bytes(e.result);
+               }
+               EXPECT_EQ(FileNameToBytes(Units(e.args[0])), expected);
+           }}},
+         {"DisplayFileName",
+          {1,
+           [](const HeaderExample& e) {
+               EXPECT_EQ(DisplayFileName(Units(e.args[0])), Bytes(e.result));
+           }}},
+         {"FolderPrefix",
+          {1,
+           [](const HeaderExample& e) {
+               EXPECT_EQ(FolderPrefix(Bytes(e.args[0])), Bytes(e.result));
+           }}},
+         {"FolderOf",
+          {1,
+           [](const HeaderExample& e) { EXPECT_EQ(FolderOf(Bytes(e.args[0])), Bytes(e.result)); }}},
+         {"LastPart",
+          {1,
+           [](const HeaderExample& e) { EXPECT_EQ(LastPart(Bytes(e.args[0])), Bytes(e.result)); }}},
+         {"IsReservedDeviceName", {1, [](const HeaderExample& e) {
+                                       EXPECT_EQ(IsReservedDeviceName(Units(e.args[0])),
+                                                 e.result == "true");
+                                   }}}});
 }
 
 // Save writes exactly the bytes a name was read from, and Load reads them back; the
