@@ -733,6 +733,7 @@ TEST(SaveCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
                 SCOPED_TRACE(::testing::Message() << "errno " << error << ", call " << i << " "
                                                   << testing::CallName(road.steps[i].call));
                 restore();
+                const ino_t restored = LstatOf(target).st_ino;
                 FaultyFileSystem fs;
                 fs.FailCall(i, error);
                 const std::string message =
@@ -756,7 +757,7 @@ TEST(SaveCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
                     case Outcome::kInPlace:
                         EXPECT_EQ(message, "<no error>");
                         EXPECT_EQ(ReadBytes(target), saved);
-                        EXPECT_EQ(LstatOf(target).st_ino, inode);
+                        EXPECT_EQ(LstatOf(target).st_ino, restored);
                         break;
                     case Outcome::kCopyLeft: {
                         EXPECT_EQ(message, "<no error>");
