@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/file_system_posix.h"
+#include "table/file_system.h"
 
 namespace korveline::table {
 

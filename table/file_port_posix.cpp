@@ -7,7 +7,7 @@
 #include "table/file_attributes_posix.h"
 #include "table/file_error.h"
 #include "table/file_name.h"
-#include "table/file_system_posix.h"
+#include "table/file_system.h"
 #include "table/save_target_posix.h"
 
 namespace korveline::table {

@@ -5,7 +5,7 @@
 
 #include "table/file_error.h"
 #include "table/file_name.h"
-#include "table/file_system_windows.h"
+#include "table/file_system.h"
 
 namespace korveline::table {
 

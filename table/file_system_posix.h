@@ -4,15 +4,15 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
-#include "table/file_port.h"
-
 namespace korveline::table {
 
-/// The file port on POSIX calls (file_port_posix.cpp), each call one virtual, so that tests
-/// can make any call fail with a chosen errno. Each returns what the POSIX call returns,
-/// with errno set on failure; none retries on EINTR (the port's operations do).
-class FileSystem : public FilePort {
+/// The POSIX calls that the file port is made of (file_port_posix.cpp), each one virtual,
+/// so that tests can make any call fail with a chosen errno. Each returns what the POSIX
+/// call returns, with errno set on failure; none retries on EINTR (the port's operations
+/// do).
+class SystemCalls {
 public:
+    virtual ~SystemCalls() = default;
     virtual int Open(const char* path, int flags, mode_t mode) = 0;
     virtual ssize_t Read(int fd, void* buffer, std::size_t size) = 0;
     virtual ssize_t Write(int fd, const void* buffer, std::size_t size) = 0;
@@ -37,30 +37,6 @@ public:
     virtual int Fremovexattr(int fd, const char* name) = 0;
     virtual int Rename(const char* from, const char* to) = 0;
     virtual int Unlink(const char* path) = 0;
-
-    // The port's operations on these calls.
-    FileRef OpenToLoad(const NativeName& path) override;
-    FileRef OfDescriptor(int fd) override;
-    std::size_t ReadSome(FileRef file, char* buffer, std::size_t size) override;
-    void WriteAll(FileRef file, std::string_view bytes) override;
-    void FlushFile(FileRef file) override;
-    void CloseFile(FileRef file) override;
-    void Abandon(FileRef file) noexcept override;
-    SaveTarget Inspect(const NativeName& path) override;
-    FileRef OpenToCopy(const NativeName& path) override;
-    FileRef OpenToRewrite(const NativeName& path) override;
-    FileRef CreateNew(const NativeName& path, const SaveTarget& target, int& error) override;
-    bool NameTaken(int error) override;
-    bool FolderRefuses(int error) override;
-    bool KeepAttributes(FileRef file, const SaveTarget& target) override;
-    Replaced PutInPlace(const NativeName& replacement, const SaveTarget& target,
-                        const NativeName& backup) override;
-    void Remove(const NativeName& path) noexcept override;
-    NativeName SpareFolder() override;
-    bool FolderExists(const NativeName& path) override;
 };
-
-/// The real calls.
-FileSystem& RealFileSystem();
 
 }  // namespace korveline::table

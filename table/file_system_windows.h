@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "table/file_port.h"
-
 namespace korveline::table {
 
 /// An open file as Win32 gives it (a HANDLE), without <windows.h> in every header.
@@ -22,12 +20,13 @@ struct FileInfo {
     bool disk = true;              ///< a file on a disk, not a pipe or a device
 };
 
-/// The file port on Win32 calls (file_port_windows.cpp), each call one virtual, so that
-/// tests can make any call fail with a chosen error code. Each takes what its Win32 call
-/// takes (UTF-16 names, the same flags) and gives what it gives; on failure the error
-/// code is left for GetLastError.
-class FileSystem : public FilePort {
+/// The Win32 calls that the file port is made of (file_port_windows.cpp), each one
+/// virtual, so that tests can make any call fail with a chosen error code. Each takes what
+/// its Win32 call takes (UTF-16 names, the same flags) and gives what it gives; on failure
+/// the error code is left for GetLastError.
+class SystemCalls {
 public:
+    virtual ~SystemCalls() = default;
     /// CreateFileW, without security attributes or template.
     virtual FileHandle Create(const wchar_t* name, std::uint32_t access, std::uint32_t share,
                               std::uint32_t disposition, std::uint32_t flags) = 0;
@@ -59,30 +58,6 @@ public:
     /// not: it keeps no security descriptor, and the new file has the saver's owner and
     /// the default permissions.
     virtual bool ReplaceKeepsSecurity() = 0;
-
-    // The port's operations on these calls.
-    FileRef OpenToLoad(const NativeName& path) override;
-    FileRef OfDescriptor(int fd) override;
-    std::size_t ReadSome(FileRef file, char* buffer, std::size_t size) override;
-    void WriteAll(FileRef file, std::string_view bytes) override;
-    void FlushFile(FileRef file) override;
-    void CloseFile(FileRef file) override;
-    void Abandon(FileRef file) noexcept override;
-    SaveTarget Inspect(const NativeName& path) override;
-    FileRef OpenToCopy(const NativeName& path) override;
-    FileRef OpenToRewrite(const NativeName& path) override;
-    FileRef CreateNew(const NativeName& path, const SaveTarget& target, int& error) override;
-    bool NameTaken(int error) override;
-    bool FolderRefuses(int error) override;
-    bool KeepAttributes(FileRef file, const SaveTarget& target) override;
-    Replaced PutInPlace(const NativeName& replacement, const SaveTarget& target,
-                        const NativeName& backup) override;
-    void Remove(const NativeName& path) noexcept override;
-    NativeName SpareFolder() override;
-    bool FolderExists(const NativeName& path) override;
 };
-
-/// The real calls.
-FileSystem& RealFileSystem();
 
 }  // namespace korveline::table

@@ -3,7 +3,7 @@
 #include <string>
 #include <sys/stat.h>
 
-#include "table/file_system_posix.h"
+#include "table/file_system.h"
 
 namespace korveline::table {
 
