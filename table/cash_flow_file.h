@@ -23,8 +23,9 @@ namespace korveline::table {
 /// link stays. A target that may not be written fails with "File access denied" and stays
 /// as it was.
 /// `file_name` holds the name's bytes by the file-name rule (file_name.h).
-/// Throws EInOutError (names over kMaxNameLength UTF-16 units, empty, holding a NUL or a
-/// lone surrogate that is no byte are refused before any file is touched) and
+/// Throws EInOutError (the names CheckedFileName refuses, before any file is touched: over
+/// kMaxNameLength UTF-16 units, empty, holding a NUL, on POSIX a lone surrogate that is no
+/// byte, on Windows a device's name such as "aux" or "com1.tsv") and
 /// ESaveRefused when a cleaned cell of a complete row holds a tab, CR, LF or Ctrl-Z, which
 /// would not load back: the first such cell is named by row (0-based) and column, and
 /// nothing is written.

@@ -581,28 +581,23 @@ TEST(CashFlowFile, ErrorCodes) {
             return message;
         };
         MemoryTable table = PrefilledTable();
-        {
+        // The first open fails: the file to load; for a new file, the temporary file.
+        const auto expect_failure = [&](const std::function<void(FileSystem&)>& command,
+                                        const std::string& message) {
             FaultyFileSystem fs;
             fs.FailCall(0, c.error, CallOf(Call::kOpen));
             try {
-                LoadFile(table, dir.File("y.tsv"), fs);
+                command(fs);
                 ADD_FAILURE() << "no error";
             } catch (const EInOutError& error) {
-                EXPECT_EQ(error.what(), expand(c.load_message));
+                EXPECT_EQ(error.what(), expand(message));
                 EXPECT_EQ(error.ErrorCode(), c.error);
             }
-        }
-        {
-            FaultyFileSystem fs;  // a new file: the temporary file is the first open
-            fs.FailCall(0, c.error, CallOf(Call::kOpen));
-            try {
-                SaveFile(table, dir.File("y.tsv"), fs);
-                ADD_FAILURE() << "no error";
-            } catch (const EInOutError& error) {
-                EXPECT_EQ(error.what(), expand(c.save_message));
-                EXPECT_EQ(error.ErrorCode(), c.error);
-            }
-        }
+        };
+        expect_failure([&](FileSystem& fs) { LoadFile(table, dir.File("y.tsv"), fs); },
+                       c.load_message);
+        expect_failure([&](FileSystem& fs) { SaveFile(table, dir.File("y.tsv"), fs); },
+                       c.save_message);
         EXPECT_EQ(dir.List(), std::vector<std::string>{"x.tsv"});
         ExpectPartlyLoaded(table, {});
     }
@@ -741,33 +736,19 @@ TEST(SaveCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
                 ASSERT_EQ(fs.FailedIndex(), i);
                 const std::string reported = "I/O error " + std::to_string(error);
                 std::vector<std::string> expected_names = names;
-                switch (road.steps[i].outcome) {
-                    case Outcome::kKeepsOld:
-                        EXPECT_EQ(message, reported);
-                        EXPECT_EQ(ReadBytes(target), old);
-                        break;
-                    case Outcome::kIgnored:
-                        EXPECT_EQ(message, "<no error>");
-                        EXPECT_EQ(ReadBytes(target), saved);
-                        break;
-                    case Outcome::kReportedNew:
-                        EXPECT_EQ(message, reported);
-                        EXPECT_EQ(ReadBytes(target), saved);
-                        break;
-                    case Outcome::kInPlace:
-                        EXPECT_EQ(message, "<no error>");
-                        EXPECT_EQ(ReadBytes(target), saved);
-                        EXPECT_EQ(LstatOf(target).st_ino, restored);
-                        break;
-                    case Outcome::kCopyLeft: {
-                        EXPECT_EQ(message, "<no error>");
-                        EXPECT_EQ(ReadBytes(target), saved);
-                        const std::string copy = fs.Calls()[i].path;
-                        EXPECT_EQ(ReadBytes(copy), old);
-                        EXPECT_EQ(ModeOf(copy), 0600u);
-                        ASSERT_EQ(::unlink(copy.c_str()), 0);
-                        break;
-                    }
+                const Outcome outcome = road.steps[i].outcome;
+                const bool reports =
+                    outcome == Outcome::kKeepsOld || outcome == Outcome::kReportedNew;
+                EXPECT_EQ(message, reports ? reported : "<no error>");
+                EXPECT_EQ(ReadBytes(target), outcome == Outcome::kKeepsOld ? old : saved);
+                if (outcome == Outcome::kInPlace) {
+                    EXPECT_EQ(LstatOf(target).st_ino, restored);
+                }
+                if (outcome == Outcome::kCopyLeft) {
+                    const std::string copy = fs.Calls()[i].path;
+                    EXPECT_EQ(ReadBytes(copy), old);
+                    EXPECT_EQ(ModeOf(copy), 0600u);
+                    ASSERT_EQ(::unlink(copy.c_str()), 0);
                 }
                 EXPECT_EQ(ModeOf(target), 0640u);
                 if (road.hard_link) {
