@@ -19,7 +19,7 @@ PictureFile CheckPictureFile(std::u16string_view name) {
 }
 
 void SavePictureFile(const PictureFile& file, const std::string& bytes) {
-    table::SaveFile(file.name, file.path, [&](const table::WriteBytesFn& write) { write(bytes); });
+    table::SaveFile(file.name, [&](const table::WriteBytesFn& write) { write(bytes); });
 }
 
 }  // namespace korveline::plot

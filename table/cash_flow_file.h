@@ -8,9 +8,8 @@
 
 namespace korveline::table {
 
-/// Both commands have a Windows side (cash_flow_file_windows.cpp): Win32 calls with the
-/// UTF-16 name as it is, the safe save of safe_save_windows.h, the messages of
-/// file_error_windows.h.
+/// Both commands are the same on both platforms, over the file port (file_port.h): on
+/// Windows the name goes to the system as UTF-16 as it is.
 
 /// File > Save: writes the complete rows of `table`, one line each: CleanCell(time), tab,
 /// CleanCell(amount), tab, CR LF, in UTF-8 (a lone surrogate as "?"), no byte-order mark.
@@ -24,15 +23,16 @@ namespace korveline::table {
 /// link stays. A target that may not be written fails with "File access denied" and stays
 /// as it was.
 /// `file_name` holds the name's bytes by the file-name rule (file_name.h).
-/// Throws EInOutError (names over kMaxNameLength UTF-16 units, empty, holding a NUL or a
-/// lone surrogate that is no byte are refused before any file is touched) and
+/// Throws EInOutError (the names CheckedFileName refuses, before any file is touched: over
+/// kMaxNameLength UTF-16 units, empty, holding a NUL, on POSIX a lone surrogate that is no
+/// byte, on Windows a device's name such as "aux" or "com1.tsv") and
 /// ESaveRefused when a cleaned cell of a complete row holds a tab, CR, LF or Ctrl-Z, which
 /// would not load back: the first such cell is named by row (0-based) and column, and
 /// nothing is written.
 ///   "Cannot save: the amount in row 5 holds a tab, which the file cannot keep. Nothing
 ///   was written."
 void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
-                      FileSystem& fs = RealFileSystem());
+                      FilePort& port = RealFileSystem());
 
 /// File > Load: line k of the file goes to row k (time before the first tab, amount up
 /// to the second); LF or CR LF end a line, a lone CR is dropped, Ctrl-Z at a line start
@@ -48,11 +48,11 @@ void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
 /// file: "File access denied"); the rows written
 /// before a failure keep their new texts and no amount is emptied.
 void LoadCashFlowFile(CellTable& table, std::u16string_view file_name,
-                      const ShowMessageFn& show_message, FileSystem& fs = RealFileSystem());
+                      const ShowMessageFn& show_message, FilePort& port = RealFileSystem());
 
 /// Load from an open descriptor (the batch program's standard input), by the same rules,
 /// from its current position. The descriptor stays open: it is the caller's.
 void LoadCashFlowFd(CellTable& table, int fd, const ShowMessageFn& show_message,
-                    FileSystem& fs = RealFileSystem());
+                    FilePort& port = RealFileSystem());
 
 }  // namespace korveline::table

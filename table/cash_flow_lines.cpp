@@ -1,5 +1,6 @@
 #include "table/cash_flow_lines.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -29,7 +30,6 @@ const char* CharacterName(char16_t c) {
 
 // Load splits lines at these characters, so a saved cell holding one would come back cut.
 void CheckSavable(const CellTable& table) {
-    static constexpr std::u16string_view kBreaking = u"\t\r\n\x1A";
     std::array<std::u16string, 2> cells;
     const int rows = table.RowCount();
     for (int row = 0; row < rows; ++row) {
@@ -40,11 +40,11 @@ void CheckSavable(const CellTable& table) {
         }
         for (std::size_t col = 0; col < cells.size(); ++col) {
             const std::u16string_view text = CleanCellView(cells[col]);
-            const std::size_t at = text.find_first_of(kBreaking);
-            if (at != text.npos) {
+            const auto at = std::find_if(text.begin(), text.end(), IsFileBreak);
+            if (at != text.end()) {
                 throw ESaveRefused(std::string("Cannot save: the ") + (col == 0 ? "time" : "amount")
                                    + " in row " + std::to_string(row) + " holds "
-                                   + CharacterName(text[at])
+                                   + CharacterName(*at)
                                    + ", which the file cannot keep. Nothing was written.");
             }
         }

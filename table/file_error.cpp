@@ -1,72 +1,48 @@
 #include "table/file_error.h"
 
-#include <cerrno>
 #include <string>
-#include <sys/stat.h>
 
 #include "table/file_name.h"
 
 namespace korveline::table {
 
-namespace {
-
-bool FolderExists(FileSystem& fs, const std::string& path) {
-    struct stat st {};
-
-    const bool found = fs.Stat(FolderOf(path).c_str(), &st) == 0;
-    return found && S_ISDIR(st.st_mode);
-}
-
-std::string MessageFor(int error, FileCommand command, std::u16string_view name,
-                       const std::string& path, FileSystem& fs) {
-    switch (error) {
-        case ENOENT:
-            if (command == FileCommand::kLoad && FolderExists(fs, path)) {
-                return "The specified file was not found";
-            }
-            ThrowInvalidName(name, error);
-        case ENOTDIR:
-        case ENAMETOOLONG:
-            ThrowInvalidName(name, error);
-        case EMFILE:
-        case ENFILE:
-            return "Too many open files";
-        case EACCES:
-        case EPERM:
-        case EROFS:
-        case EISDIR:
-        case ETXTBSY:
-            return "File access denied";
-        default: {
-            std::string message = "I/O error ";
-            message += std::to_string(error);
-            return message;
-        }
-    }
-}
-
-}  // namespace
-
 void Fail(int error) {
     throw SystemFailure{error, {}};
 }
 
-void FailWithErrno() {
-    Fail(errno);
+std::string FileErrorMessage(int error, FileCommand command, std::u16string_view name,
+                             bool folder_exists) {
+    switch (FileErrorKindOf(error)) {
+        case FileErrorKind::kNotFound:
+            if (command == FileCommand::kLoad && folder_exists) {
+                return "The specified file was not found";
+            }
+            return "Invalid file name - " + DisplayFileName(name);
+        case FileErrorKind::kInvalidName:
+            return "Invalid file name - " + DisplayFileName(name);
+        case FileErrorKind::kTooManyOpenFiles:
+            return "Too many open files";
+        case FileErrorKind::kAccessDenied:
+            return "File access denied";
+        case FileErrorKind::kOther:
+            break;
+    }
+    return "I/O error " + std::to_string(error);
 }
 
 void ThrowInvalidName(std::u16string_view name, int error) {
-    std::string message = "Invalid file name - ";
-    message += DisplayFileName(name);
-    throw EInOutError(message, error);
+    throw EInOutError("Invalid file name - " + DisplayFileName(name), error);
 }
 
 void ThrowFileError(const SystemFailure& failure, FileCommand command, std::u16string_view name,
-                    const std::string& path, FileSystem& fs) {
-    std::string message = MessageFor(failure.error, command, name, path, fs);
+                    const NativeName& path, FilePort& port) {
+    const FileErrorKind kind = FileErrorKindOf(failure.error);
+    const bool folder_exists = kind == FileErrorKind::kNotFound && command == FileCommand::kLoad
+                               && port.FolderExists(path);
+    std::string message = FileErrorMessage(failure.error, command, name, folder_exists);
     if (!failure.kept_copy.empty()) {
         message += "; the previous contents are kept in ";
-        message += DisplayFileName(FileNameFromBytes(failure.kept_copy));
+        message += DisplayFileName(failure.kept_copy);
     }
     throw EInOutError(message, failure.error);
 }

@@ -4,19 +4,20 @@
 #include <string>
 #include <string_view>
 
-#include "table/file_system.h"
+#include "table/file_port.h"
 
 namespace korveline::table {
 
 /// A failure of Load or Save that ends the command. `what()` is the message the
-/// top-level error display shows (UTF-8). On Linux, from errno (on Windows, from the
-/// Windows error codes: file_error_windows.h):
-///   ENOENT on load, folder exists         gives "The specified file was not found"
-///   a name over kMaxNameLength UTF-16 units, a missing folder on the path, ENOTDIR,
-///   ENAMETOOLONG, an empty name, a NUL in the name gives "Invalid file name - <name>"
-///   EMFILE, ENFILE                        gives "Too many open files"
-///   EACCES, EPERM, EROFS, EISDIR, ETXTBSY gives "File access denied"
-///   any other errno                       gives "I/O error <errno>"
+/// top-level error display shows (UTF-8), from the system's error code by the kind each
+/// platform gives it (FileErrorKindOf):
+///   not found, on Load in a folder that exists gives "The specified file was not found"
+///   not found otherwise, and a name the system     gives "Invalid file name - <name>"
+///   cannot take (a missing folder or drive, a name too long)
+///   too many open files                            gives "Too many open files"
+///   access denied (a read-only file or folder, a   gives "File access denied"
+///   folder as the file, a running program)
+///   any other code                                 gives "I/O error <code>"
 /// The name is shown by DisplayFileName. When Save could not put a file's previous
 /// contents back, the message says where their copy is:
 ///   "I/O error 5; the previous contents are kept in /home/u/.cash.tsv.k3x9a0b1c2d4.tmp"
@@ -45,22 +46,30 @@ public:
 /// not be put back, when there is one.
 struct SystemFailure {
     int error;
-    std::string kept_copy;
+    std::u16string kept_copy;
 };
 
 [[noreturn]] void Fail(int error);
 
-/// Fails with the current errno.
-[[noreturn]] void FailWithErrno();
+/// The kinds of the system's error codes that have messages of their own.
+enum class FileErrorKind { kNotFound, kInvalidName, kTooManyOpenFiles, kAccessDenied, kOther };
+
+/// The kind of the system's error code `error` (file_error_posix.cpp, file_error_windows.cpp).
+FileErrorKind FileErrorKindOf(int error);
+
+enum class FileCommand { kLoad, kSave };
+
+/// The message of `error` for `command` on `name` by the table above; `folder_exists`
+/// tells whether the folder of a file that was not found exists.
+std::string FileErrorMessage(int error, FileCommand command, std::u16string_view name,
+                             bool folder_exists);
 
 /// Throws "Invalid file name - <name>" with `error` as its code.
 [[noreturn]] void ThrowInvalidName(std::u16string_view name, int error);
 
-enum class FileCommand { kLoad, kSave };
-
-/// Throws the EInOutError for `failure` of `command` on `name` (its bytes `path`), by the
-/// table above; `fs` tells whether the folder of a missing file exists.
+/// Throws the EInOutError for `failure` of `command` on `name` (its system name `path`);
+/// `port` tells whether the folder of a missing file exists.
 [[noreturn]] void ThrowFileError(const SystemFailure& failure, FileCommand command,
-                                 std::u16string_view name, const std::string& path, FileSystem& fs);
+                                 std::u16string_view name, const NativeName& path, FilePort& port);
 
 }  // namespace korveline::table

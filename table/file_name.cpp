@@ -1,6 +1,7 @@
 #include "table/file_name.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "numtext/utf.h"
 #include "table/file_error.h"
@@ -81,29 +82,81 @@ std::string DisplayFileName(std::u16string_view name) {
     return numtext::ToUtf8(shown);
 }
 
-std::string CheckedFileName(std::u16string_view name) {
-    std::optional<std::string> bytes;
+bool IsReservedDeviceName(std::u16string_view name) {
+    static constexpr std::u16string_view kDevices[] = {u"AUX", u"CON",    u"NUL",
+                                                       u"PRN", u"CONIN$", u"CONOUT$"};
+    const std::size_t separator = name.find_last_of(u"\\/:");
+    std::u16string_view part = name.substr(separator == name.npos ? 0 : separator + 1);
+    part = part.substr(0, part.find(u'.'));
+    while (!part.empty() && part.back() == u' ') {
+        part.remove_suffix(1);
+    }
+    std::u16string upper(part);
+    for (char16_t& unit : upper) {
+        if (unit >= u'a' && unit <= u'z') {
+            unit = static_cast<char16_t>(unit - u'a' + u'A');
+        }
+    }
+    for (const std::u16string_view device : kDevices) {
+        if (upper == device) {
+            return true;
+        }
+    }
+    const bool numbered =
+        upper.size() == 4 && (upper.rfind(u"COM", 0) == 0 || upper.rfind(u"LPT", 0) == 0);
+    return numbered && upper[3] >= u'1' && upper[3] <= u'9';
+}
+
+NativeName CheckedFileName(std::u16string_view name) {
     if (!name.empty() && name.size() <= kMaxNameLength && name.find(u'\0') == name.npos) {
-        bytes = FileNameToBytes(name);
+#ifdef _WIN32
+        // Any other UTF-16, lone surrogates included, is a name Windows may hold.
+        if (!IsReservedDeviceName(name)) {
+            return NativeName(name.begin(), name.end());
+        }
+#else
+        if (std::optional<std::string> bytes = FileNameToBytes(name)) {
+            return *std::move(bytes);
+        }
+#endif
     }
-    if (!bytes) {
-        ThrowInvalidName(name, 0);
-    }
-    return *bytes;
+    ThrowInvalidName(name, 0);
 }
 
-std::string FolderPrefix(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+std::u16string ProgramFileName(const std::string& bytes) {
+    return FileNameFromBytes(bytes);
 }
 
-std::string FolderOf(const std::string& path) {
-    std::string folder = path;
-    while (folder.size() > 1 && folder.back() == '/') {
+std::u16string ProgramFileName(const std::wstring& name) {
+    return std::u16string(name.begin(), name.end());
+}
+
+namespace {
+
+#ifdef _WIN32
+constexpr std::wstring_view kSeparators = L"\\/:";
+#else
+constexpr std::string_view kSeparators = "/";
+#endif
+
+}  // namespace
+
+NativeName FolderPrefix(const NativeName& path) {
+    const std::size_t separator = path.find_last_of(kSeparators);
+    return separator == NativeName::npos ? NativeName() : path.substr(0, separator + 1);
+}
+
+NativeName LastPart(const NativeName& path) {
+    return path.substr(FolderPrefix(path).size());
+}
+
+NativeName FolderOf(const NativeName& path) {
+    NativeName folder = path;
+    while (folder.size() > 1 && kSeparators.find(folder.back()) != kSeparators.npos) {
         folder.pop_back();
     }
     folder = FolderPrefix(folder);
-    return folder.empty() ? std::string(".") : folder;
+    return folder.empty() ? NativeName(1, '.') : folder;
 }
 
 }  // namespace korveline::table

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "table/file_port.h"
+
 namespace korveline::table {
 
 /// File names as both programs hold them. A Linux file name is bytes; the program holds it
@@ -35,22 +37,44 @@ std::optional<std::string> FileNameToBytes(std::u16string_view name);
 ///   DisplayFileName(u"caf\xDCE9.tsv") -> "caf\xEF\xBF\xBD.tsv"
 std::string DisplayFileName(std::u16string_view name);
 
-/// The name checks Load and Save make before any file is touched: the name is not empty,
-/// holds at most kMaxNameLength units, no NUL (which would cut the name handed to the
-/// system) and no lone surrogate that is no byte. Throws EInOutError
-/// ("Invalid file name - <name>", error code 0) otherwise; gives the name's bytes.
-std::string CheckedFileName(std::u16string_view name);
+/// Whether the last part of the path `name` is one of the devices that Windows keeps in
+/// every folder, whatever follows its first dot: AUX, CON, NUL, PRN, COM1 to COM9, LPT1
+/// to LPT9, CONIN$ and CONOUT$, in any case, blanks before the dot included.
+///   IsReservedDeviceName(u"C:\\work\\com1.tsv") -> true
+///   IsReservedDeviceName(u"Aux .tar.gz")         -> true
+///   IsReservedDeviceName(u"conout$")             -> true
+///   IsReservedDeviceName(u"console.tsv")         -> false
+///   IsReservedDeviceName(u"com10")               -> false
+bool IsReservedDeviceName(std::u16string_view name);
 
-/// The part of the path `path` up to and including its last slash; empty for a bare name.
+/// The name checks Load and Save make before any file is touched: the name is not empty,
+/// holds at most kMaxNameLength units and no NUL (which would cut the name handed to the
+/// system); on POSIX it holds no lone surrogate that is no byte, and on Windows it names
+/// no device (IsReservedDeviceName). Throws EInOutError ("Invalid file name - <name>",
+/// error code 0) otherwise; gives the name as the system takes it: its bytes on POSIX,
+/// the UTF-16 name as it is on Windows.
+NativeName CheckedFileName(std::u16string_view name);
+
+/// The name the program holds for a name the system gave: FileNameFromBytes of bytes,
+/// UTF-16 as it is.
+std::u16string ProgramFileName(const std::string& bytes);
+std::u16string ProgramFileName(const std::wstring& name);
+
+/// The part of the path `path` up to and including its last separator (a slash; on
+/// Windows also a backslash or the colon of a drive); empty for a bare name.
 ///   FolderPrefix("/home/u/a.tsv") -> "/home/u/"
 ///   FolderPrefix("a.tsv")         -> ""
-std::string FolderPrefix(const std::string& path);
+NativeName FolderPrefix(const NativeName& path);
 
-/// The folder that holds `path`'s last part ("." for a bare name); slashes at the end of
-/// the path are no part.
+/// The last part of `path`, after FolderPrefix.
+///   LastPart("/home/u/a.tsv") -> "a.tsv"
+NativeName LastPart(const NativeName& path);
+
+/// The folder that holds `path`'s last part ("." for a bare name); separators at the end
+/// of the path are no part.
 ///   FolderOf("/home/u/a.tsv") -> "/home/u/"
 ///   FolderOf("sub/dir/")      -> "sub/"
 ///   FolderOf("a.tsv")         -> "."
-std::string FolderOf(const std::string& path);
+NativeName FolderOf(const NativeName& path);
 
 }  // namespace korveline::table

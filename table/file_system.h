@@ -1,51 +1,47 @@
 #pragma once
 
-// Windows has a file-system seam of its own, on Win32 calls with UTF-16 names.
+#include <cstddef>
+#include <string_view>
+
+#include "table/file_port.h"
+
+// The system calls of the platform: POSIX calls with byte names and errno, or Win32
+// calls with UTF-16 names and the Windows error codes.
 #ifdef _WIN32
 #include "table/file_system_windows.h"
 #else
-
-#include <cstddef>
-#include <sys/stat.h>
-#include <sys/types.h>
+#include "table/file_system_posix.h"
+#endif
 
 namespace korveline::table {
 
-/// The file calls Load and Save make, one virtual each, so that tests can make any call
-/// fail with a chosen errno. Each returns what the POSIX call returns, with errno set on
-/// failure; none retries on EINTR (the callers do).
-class FileSystem {
+/// The file port on the platform's system calls (SystemCalls): each operation is made of
+/// the calls (file_port_posix.cpp, file_port_windows.cpp), so that a test that makes one
+/// call fail sees what the operation does with the failure.
+class FileSystem : public FilePort, public SystemCalls {
 public:
-    virtual ~FileSystem() = default;
-    virtual int Open(const char* path, int flags, mode_t mode) = 0;
-    virtual ssize_t Read(int fd, void* buffer, std::size_t size) = 0;
-    virtual ssize_t Write(int fd, const void* buffer, std::size_t size) = 0;
-    virtual int Fsync(int fd) = 0;
-    virtual int Close(int fd) = 0;
-    virtual int Fstat(int fd, struct stat* st) = 0;
-    virtual int Stat(const char* path, struct stat* st) = 0;
-    /// As Stat, but a symbolic link is described itself, not followed.
-    virtual int Lstat(const char* path, struct stat* st) = 0;
-    /// The target of the symbolic link `path`, not NUL-terminated, cut to `size` bytes.
-    virtual ssize_t Readlink(const char* path, char* buffer, std::size_t size) = 0;
-    virtual int Fchmod(int fd, mode_t mode) = 0;
-    virtual int Fchown(int fd, uid_t owner, gid_t group) = 0;
-    /// The extended attributes (ACLs among them): the names of `path`'s or `fd`'s as
-    /// NUL-terminated strings one after the other, the value of one, set, remove. As
-    /// listxattr, flistxattr, getxattr, fsetxattr and fremovexattr.
-    virtual ssize_t Listxattr(const char* path, char* list, std::size_t size) = 0;
-    virtual ssize_t Flistxattr(int fd, char* list, std::size_t size) = 0;
-    virtual ssize_t Getxattr(const char* path, const char* name, void* value, std::size_t size) = 0;
-    virtual int Fsetxattr(int fd, const char* name, const void* value, std::size_t size,
-                          int flags) = 0;
-    virtual int Fremovexattr(int fd, const char* name) = 0;
-    virtual int Rename(const char* from, const char* to) = 0;
-    virtual int Unlink(const char* path) = 0;
+    FileRef OpenToLoad(const NativeName& path) override;
+    FileRef OfDescriptor(int fd) override;
+    std::size_t ReadSome(FileRef file, char* buffer, std::size_t size) override;
+    void WriteAll(FileRef file, std::string_view bytes) override;
+    void FlushFile(FileRef file) override;
+    void CloseFile(FileRef file) override;
+    void Abandon(FileRef file) noexcept override;
+    SaveTarget Inspect(const NativeName& path) override;
+    FileRef OpenToCopy(const NativeName& path) override;
+    FileRef OpenToRewrite(const NativeName& path) override;
+    FileRef CreateNew(const NativeName& path, const SaveTarget& target, int& error) override;
+    bool NameTaken(int error) override;
+    bool FolderRefuses(int error) override;
+    bool KeepAttributes(FileRef file, const SaveTarget& target) override;
+    Replaced PutInPlace(const NativeName& replacement, const SaveTarget& target,
+                        const NativeName& backup) override;
+    void Remove(const NativeName& path) noexcept override;
+    NativeName SpareFolder() override;
+    bool FolderExists(const NativeName& path) override;
 };
 
 /// The real calls.
 FileSystem& RealFileSystem();
 
 }  // namespace korveline::table
-
-#endif  // _WIN32

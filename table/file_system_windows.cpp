@@ -53,6 +53,38 @@ public:
 
     std::uint32_t Attributes(const wchar_t* name) override { return GetFileAttributesW(name); }
 
+    std::wstring FinalName(FileHandle file) override {
+        std::wstring name(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length = GetFinalPathNameByHandleW(
+                file, name.data(), static_cast<DWORD>(name.size()), FILE_NAME_NORMALIZED);
+            if (length == 0) {
+                return std::wstring();
+            }
+            if (length < name.size()) {
+                name.resize(length);
+                return name;
+            }
+            name.resize(length);  // the size it needs, its NUL included
+        }
+    }
+
+    std::wstring FullName(const wchar_t* name) override {
+        std::wstring full(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length =
+                GetFullPathNameW(name, static_cast<DWORD>(full.size()), full.data(), nullptr);
+            if (length == 0) {
+                return std::wstring();
+            }
+            if (length < full.size()) {
+                full.resize(length);
+                return full;
+            }
+            full.resize(length);
+        }
+    }
+
     bool Replace(const wchar_t* replaced, const wchar_t* replacement,
                  const wchar_t* backup) override {
         return ReplaceFileW(replaced, replacement, backup, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
@@ -68,6 +100,12 @@ public:
 
     std::uint32_t TempPath(std::uint32_t size, wchar_t* buffer) override {
         return GetTempPathW(size, buffer);
+    }
+
+    bool ReplaceKeepsSecurity() override {
+        // Wine tells that it is Wine by this export of its ntdll.
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr;
     }
 };
 

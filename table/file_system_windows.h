@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace korveline::table {
 
@@ -19,13 +20,13 @@ struct FileInfo {
     bool disk = true;              ///< a file on a disk, not a pipe or a device
 };
 
-/// The file calls Load and Save make on Windows, one virtual each, so that tests can make
-/// any call fail with a chosen error code. Each takes what its Win32 call takes (UTF-16
-/// names, the same flags) and gives what it gives; on failure the error code is left for
-/// GetLastError.
-class FileSystem {
+/// The Win32 calls that the file port is made of (file_port_windows.cpp), each one
+/// virtual, so that tests can make any call fail with a chosen error code. Each takes what
+/// its Win32 call takes (UTF-16 names, the same flags) and gives what it gives; on failure
+/// the error code is left for GetLastError.
+class SystemCalls {
 public:
-    virtual ~FileSystem() = default;
+    virtual ~SystemCalls() = default;
     /// CreateFileW, without security attributes or template.
     virtual FileHandle Create(const wchar_t* name, std::uint32_t access, std::uint32_t share,
                               std::uint32_t disposition, std::uint32_t flags) = 0;
@@ -40,6 +41,10 @@ public:
     virtual bool Information(FileHandle file, FileInfo* info) = 0;
     /// GetFileAttributesW; INVALID_FILE_ATTRIBUTES on failure.
     virtual std::uint32_t Attributes(const wchar_t* name) = 0;
+    /// GetFinalPathNameByHandleW (the name by which the open file is reached, links
+    /// followed) and GetFullPathNameW (the full name of a name); empty on failure.
+    virtual std::wstring FinalName(FileHandle file) = 0;
+    virtual std::wstring FullName(const wchar_t* name) = 0;
     /// ReplaceFileW, ignoring merge errors.
     virtual bool Replace(const wchar_t* replaced, const wchar_t* replacement,
                          const wchar_t* backup) = 0;
@@ -49,9 +54,10 @@ public:
     virtual bool Delete(const wchar_t* name) = 0;
     /// GetTempPathW.
     virtual std::uint32_t TempPath(std::uint32_t size, wchar_t* buffer) = 0;
+    /// Whether ReplaceFileW keeps the replaced file's owner and permissions. Wine's does
+    /// not: it keeps no security descriptor, and the new file has the saver's owner and
+    /// the default permissions.
+    virtual bool ReplaceKeepsSecurity() = 0;
 };
-
-/// The real calls.
-FileSystem& RealFileSystem();
 
 }  // namespace korveline::table

@@ -8,10 +8,8 @@ namespace korveline::table {
 
 namespace {
 
-constexpr char kCtrlZ = '\x1A';
-
-bool IsControl(char c) {
-    return c == '\n' || c == '\r' || c == '\t' || c == kCtrlZ;
+bool IsBreak(char c) {
+    return IsFileBreak(static_cast<unsigned char>(c));
 }
 
 }  // namespace
@@ -32,13 +30,13 @@ bool LineReader::Feed(const char* data, std::size_t size) {
             // A CR without LF is dropped and the line goes on.
         }
         if (!line_started_) {
-            if (*data == kCtrlZ) {
+            if (static_cast<unsigned char>(*data) == kCtrlZ) {
                 return false;
             }
             line_started_ = true;
         }
         const char* const run = data;
-        while (data != end && !IsControl(*data)) {
+        while (data != end && !IsBreak(*data)) {
             ++data;
         }
         if (data != run && field_ < 2 && lines_ < rows_) {
@@ -49,7 +47,7 @@ bool LineReader::Feed(const char* data, std::size_t size) {
         }
         switch (*data++) {
             case '\n':
-            case kCtrlZ:
+            case static_cast<char>(kCtrlZ):
                 EndLine();
                 break;
             case '\r':

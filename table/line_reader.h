@@ -13,6 +13,16 @@ namespace korveline::table {
 /// row and fields past the second tab are scanned in it and never stored.
 inline constexpr std::size_t kFileBufferSize = std::size_t{64} * 1024;
 
+/// Ctrl-Z: at a line start it ends the input, elsewhere the line.
+inline constexpr char32_t kCtrlZ = 0x1A;
+
+/// The characters that split the file: a tab ends a field; LF, CR (before LF) and Ctrl-Z
+/// end a line. Load splits at them (LineReader); Save refuses a cell that holds one
+/// (CheckSavable), which would not load back.
+constexpr bool IsFileBreak(char32_t c) {
+    return c == U'\t' || c == U'\r' || c == U'\n' || c == kCtrlZ;
+}
+
 /// Splits the bytes of a cash-flow file into lines and fields as they arrive, writing each
 /// line into its row as soon as it ends: line k to row k, the time before the first tab,
 /// the amount up to the second. LF or CR LF end a line, a lone CR is dropped, a Ctrl-Z at

@@ -1,39 +1,60 @@
 #pragma once
 
-#include <functional>
-#include <string>
-
-#include "table/file_system.h"
+#include "table/file_port.h"
+#include "table/write_bytes.h"
 
 namespace korveline::table {
 
-/// Writes the whole new contents to an open descriptor; fails with SystemFailure.
-using WriteContentsFn = std::function<void(FileSystem& fs, int fd)>;
+/// An open file of the port, closed when it goes out of scope on a failure path. Close()
+/// is for the normal path, where the result of closing counts.
+class OpenFile {
+public:
+    OpenFile(FilePort& port, FileRef file) : port_(port), file_(file) {}
 
-/// Replaces the contents of the file `path` (its bytes) by what `write` writes, so that
-/// neither its previous contents nor anything else the file was is ever lost:
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    ~OpenFile() {
+        if (file_ != kNoFile) {
+            port_.Abandon(file_);
+        }
+    }
+
+    FileRef Get() const { return file_; }
+
+    void Close() {
+        const FileRef file = file_;
+        file_ = kNoFile;
+        port_.CloseFile(file);
+    }
+
+private:
+    FilePort& port_;
+    FileRef file_;
+};
+
+/// Replaces the contents of the file `path` by what `produce` gives, so that neither its
+/// previous contents nor anything else the file was is ever lost, on both platforms:
 ///
-/// - By rename, when that keeps everything: a new file (0666 less the umask), or a regular
-///   file with one link whose owner, group, permission bits and extended attributes
-///   (KeepAttributes) a temporary file beside it can be given. The temporary file is made
-///   private, given them before any byte is written, written, synced, renamed over the
-///   file, and the folder synced. Before the rename the file is untouched and the
-///   temporary file removed on a failure; a failure to sync the folder after it is still
-///   reported, with the new file in place.
+/// - A new file is written under a temporary name beside it (TemporaryName), flushed and
+///   put in place whole.
+/// - An existing file is replaced the same way when that keeps everything it is
+///   (FilePort::Inspect, KeepAttributes): the temporary file is made private, written,
+///   given what the file is, flushed and put in the file's place (FilePort::Replace).
+///   Before that the file is untouched, and the temporary file removed on a failure.
 /// - In place otherwise: a file with several hard links (which must all see the new
-///   contents), another owner, a group the saver is not in, a folder that forbids new
-///   files, a rename the system refuses (a sticky folder: EPERM; a bind-mounted file:
-///   EBUSY). A copy of the previous contents is made first (a private temporary file
-///   beside the file, or in $TMPDIR or /tmp when the folder takes no new files) and synced;
-///   then the file is emptied, written and synced, and the copy removed. When that write
-///   fails, the copy is put back and the failure reported; when even that fails, the copy
-///   stays and the failure names it (SystemFailure::kept_copy). A file whose contents
-///   cannot be read for the copy is not written.
+///   contents), a link the replace would not write through, a file whose owner or
+///   permissions a replace would lose, a folder that takes no new file beside it, a
+///   replace the system refuses. A copy of the previous contents is made first (a private
+///   temporary file beside the file, or in the spare folder when none can be made beside
+///   it) and flushed; then the file is emptied, written and flushed, and the copy
+///   removed. When that write fails, the copy is put back and the failure reported; when
+///   even that fails, the copy stays and the failure names it (SystemFailure::kept_copy).
+///   A file whose contents cannot be read for the copy is not written.
 /// - A device or pipe is written directly.
 ///
-/// Symbolic links are followed to the file they name (ResolveSaveTarget); the links stay.
-/// A target that may not be written fails (EACCES...) untouched; a folder fails with
-/// EISDIR. Fails with SystemFailure.
-void SafeSave(const std::string& path, const WriteContentsFn& write, FileSystem& fs);
+/// A target that may not be written, or a folder, fails untouched. Fails with
+/// SystemFailure.
+void SafeSave(const NativeName& path, const ProduceBytesFn& produce, FilePort& port);
 
 }  // namespace korveline::table

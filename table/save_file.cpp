@@ -1,22 +1,17 @@
 #include "table/save_file.h"
 
-#include "table/descriptor.h"
 #include "table/file_error.h"
+#include "table/file_name.h"
 #include "table/safe_save.h"
 
 namespace korveline::table {
 
-void SaveFile(std::u16string_view file_name, const std::string& path, const ProduceBytesFn& produce,
-              FileSystem& fs) {
+void SaveFile(std::u16string_view file_name, const ProduceBytesFn& produce, FilePort& port) {
+    const NativeName path = CheckedFileName(file_name);
     try {
-        SafeSave(
-            path,
-            [&](FileSystem& file_system, int fd) {
-                produce([&](std::string_view bytes) { WriteAll(file_system, fd, bytes); });
-            },
-            fs);
+        SafeSave(path, produce, port);
     } catch (const SystemFailure& failure) {
-        ThrowFileError(failure, FileCommand::kSave, file_name, path, fs);
+        ThrowFileError(failure, FileCommand::kSave, file_name, path, port);
     }
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <string>
 #include <string_view>
 
 #include "table/file_system.h"
@@ -9,17 +7,14 @@
 
 namespace korveline::table {
 
-/// Gives a file's whole contents, in order, to `write` (in as many pieces as it likes).
-using ProduceBytesFn = std::function<void(const WriteBytesFn& write)>;
-
-/// The one writer of every file the programs save, the table's and the pictures' alike:
-/// writes what `produce` gives to the file `file_name`, whose bytes `path` are what
-/// CheckedFileName gave for it, by SafeSave (safe_save.h). So every file is saved by the
-/// same rules: never is its previous contents lost, nor its owner, group, permission bits
-/// (set-id bits too), ACL, extended attributes or hard links; a symbolic link stays and
-/// the file it names is written; a target that may not be written stays as it was.
-/// Throws EInOutError with Save's messages (file_error.h) for a failure.
-void SaveFile(std::u16string_view file_name, const std::string& path, const ProduceBytesFn& produce,
-              FileSystem& fs = RealFileSystem());
+/// The one writer of every file the programs save, on both platforms, the table's and
+/// the pictures' alike: writes what `produce` gives to the file `file_name` by SafeSave
+/// (safe_save.h). So every file is saved by the same rules: never is its previous contents
+/// lost, nor its owner, group, permission bits (set-id bits too), ACL, extended
+/// attributes or hard links; a symbolic link stays and the file it names is written; a
+/// target that may not be written stays as it was. Throws EInOutError with Save's
+/// messages (file_error.h) for a refused name (CheckedFileName) or a failure.
+void SaveFile(std::u16string_view file_name, const ProduceBytesFn& produce,
+              FilePort& port = RealFileSystem());
 
 }  // namespace korveline::table

@@ -1,12 +1,10 @@
 #include "table/temporary_file.h"
 
-#include <atomic>
-#include <cerrno>
-#include <chrono>
-#include <cstdint>
-#include <fcntl.h>
-#include <unistd.h>
+#include <mutex>
+#include <random>
 #include <utility>
+
+#include "table/file_name.h"
 
 namespace korveline::table {
 
@@ -14,61 +12,67 @@ namespace {
 
 constexpr int kMaxAttempts = 100;
 
-std::string UniqueTag() {
-    static std::atomic<std::uint64_t> counter{0};
-    const auto ticks =
-        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
-    std::uint64_t mix = ticks ^ (static_cast<std::uint64_t>(::getpid()) << 40)
-                        ^ (counter.fetch_add(1) * 0x9E3779B97F4A7C15ULL);
-    // A splitmix finaliser spreads the bits over the name.
-    mix = (mix ^ (mix >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    mix = (mix ^ (mix >> 27)) * 0x94D049BB133111EBULL;
-    mix ^= mix >> 31;
-    static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string tag;
-    for (int i = 0; i < 12; ++i) {
-        tag += kDigits[mix % 36];
-        mix /= 36;
+// A continuation of a character: a UTF-8 byte after the first, the low half of a
+// surrogate pair. A name is never cut before one.
+bool ContinuesACharacter(NativeName::value_type unit) {
+    const auto value = static_cast<std::uint32_t>(unit) & 0xFFFFu;
+    if constexpr (sizeof(unit) == 1) {
+        return (value & 0xC0u) == 0x80u;
+    } else {
+        return value >= 0xDC00u && value <= 0xDFFFu;
+    }
+}
+
+// The first kRepeatedCharacters characters of `name`.
+NativeName Shortened(const NativeName& name) {
+    std::size_t end = 0;
+    for (std::size_t characters = 0; end < name.size() && characters < kRepeatedCharacters;
+         ++characters) {
+        ++end;
+        while (end < name.size() && ContinuesACharacter(name[end])) {
+            ++end;
+        }
+    }
+    return name.substr(0, end);
+}
+
+NativeName RandomTag() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mutex mutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    const std::lock_guard<std::mutex> lock(mutex);
+    NativeName tag(12, 'a');
+    for (auto& letter : tag) {
+        letter = static_cast<NativeName::value_type>(kLetters[generator() % (sizeof kLetters - 1)]);
     }
     return tag;
 }
 
+NativeName Ascii(std::string_view text) {
+    return NativeName(text.begin(), text.end());
+}
+
 }  // namespace
 
-int TemporaryFile::Create(const std::string& folder_prefix, const std::string& beside, int flags,
-                          mode_t mode) {
-    const std::size_t slash = beside.rfind('/');
-    const std::string base =
-        beside.substr(slash == std::string::npos ? 0 : slash + 1).substr(0, kMaxBaseBytes);
+NativeName TemporaryName(const NativeName& folder_prefix, const NativeName& beside) {
+    return folder_prefix + Ascii(".") + Shortened(LastPart(beside)) + Ascii(".") + RandomTag()
+           + Ascii(".tmp");
+}
+
+FileRef TemporaryFile::Create(const NativeName& folder_prefix, const SaveTarget& target,
+                              int& error) {
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-        std::string path = folder_prefix + "." + base + "." + UniqueTag() + ".tmp";
-        const int fd =
-            fs_.Open(path.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode);
-        if (fd >= 0) {
+        NativeName path = TemporaryName(folder_prefix, target.path);
+        const FileRef file = port_.CreateNew(path, target, error);
+        if (file != kNoFile) {
             path_ = std::move(path);
-            return fd;
+            return file;
         }
-        if (errno != EEXIST && errno != EINTR) {
-            return -1;
+        if (!port_.NameTaken(error)) {
+            return kNoFile;
         }
     }
-    errno = EEXIST;
-    return -1;
-}
-
-int TemporaryFile::RenameOver(const std::string& target) {
-    if (fs_.Rename(path_.c_str(), target.c_str()) != 0) {
-        return errno;
-    }
-    path_.clear();
-    return 0;
-}
-
-void TemporaryFile::Remove() {
-    if (!path_.empty()) {
-        fs_.Unlink(path_.c_str());
-        path_.clear();
-    }
+    return kNoFile;
 }
 
 }  // namespace korveline::table

@@ -1,49 +1,49 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <sys/types.h>
 
-#include "table/file_system.h"
+#include "table/file_port.h"
 
 namespace korveline::table {
 
-/// How much of the other file's name a temporary name repeats, in bytes: with the rest of
-/// the name it stays within the 255 bytes a name in a folder may have.
-inline constexpr std::size_t kMaxBaseBytes = 200;
+/// How many characters of the other file's name a temporary name repeats: few enough that
+/// the temporary name stays within what a folder takes (255 bytes on Linux, even for a
+/// name of four-byte characters; 255 UTF-16 units on Windows) whatever the other name is.
+inline constexpr std::size_t kRepeatedCharacters = 24;
 
-/// A file of Save's own beside another, removed when it goes out of scope unless it was
-/// renamed or kept. Its name is hidden and unique: "." + the other file's name (cut to
-/// kMaxBaseBytes) + "." + 12 random letters and digits + ".tmp", e.g.
-/// ".cash.tsv.k3x9a0b1c2d4.tmp".
+/// A name beside `beside` in the folder `folder_prefix` (ending in its separator, or empty
+/// for the current folder) that is hidden and, by its random part, free: "." + the first
+/// kRepeatedCharacters characters of `beside`'s last part + "." + 12 random letters and
+/// digits + ".tmp", e.g. ".cash.tsv.k3x9a0b1c2d4.tmp".
+NativeName TemporaryName(const NativeName& folder_prefix, const NativeName& beside);
+
+/// A file of Save's own, removed when it goes out of scope unless it was released.
 class TemporaryFile {
 public:
-    explicit TemporaryFile(FileSystem& fs) : fs_(fs) {}
+    explicit TemporaryFile(FilePort& port) : port_(port) {}
 
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    ~TemporaryFile() { Remove(); }
+    ~TemporaryFile() {
+        if (!path_.empty()) {
+            port_.Remove(path_);
+        }
+    }
 
-    /// Makes a new file named after `beside` in the folder `folder_prefix` (ending in a
-    /// slash, or empty for the current folder), open for `flags` (O_WRONLY or O_RDWR) with
-    /// the permission bits `mode` less the umask. Gives the descriptor, or -1 with errno.
-    int Create(const std::string& folder_prefix, const std::string& beside, int flags, mode_t mode);
+    /// Makes a new file named by TemporaryName in `folder_prefix`, for a file like
+    /// `target` (FilePort::CreateNew), open for writing. Gives kNoFile with `error` set
+    /// when it cannot.
+    FileRef Create(const NativeName& folder_prefix, const SaveTarget& target, int& error);
 
-    const std::string& Path() const { return path_; }
+    const NativeName& Path() const { return path_; }
 
-    /// Renames the file over `target`: 0, or the errno of the refusal (the file stays).
-    int RenameOver(const std::string& target);
-
-    /// The file stays where it is: the caller names it to the user.
-    void Keep() { path_.clear(); }
-
-    /// Removes the file now; a failure to remove it is no failure of the save.
-    void Remove();
+    /// The file was put in another's place, or stays for the user.
+    void Release() { path_.clear(); }
 
 private:
-    FileSystem& fs_;
-    std::string path_;
+    FilePort& port_;
+    NativeName path_;
 };
 
 }  // namespace korveline::table

@@ -582,28 +582,23 @@ TEST(CashFlowFile, ErrorCodes) {
             return message;
         };
         MemoryTable table = PrefilledTable();
-        {
+        // The first open fails: the file to load; for a new file, the temporary file.
+        const auto expect_failure = [&](const std::function<void(FileSystem&)>& command,
+                                        const std::string& message) {
             FaultyFileSystem fs;
             fs.FailCall(0, c.error, CallOf(Call::kOpen));
             try {
-                LoadFile(table, dir.File("y.tsv"), fs);
+                command(fs);
                 ADD_FAILURE() << "no error";
             } catch (const EInOutError& error) {
-                EXPECT_EQ(error.what(), expand(c.load_message));
+                EXPECT_EQ(error.what(), expand(message));
                 EXPECT_EQ(error.ErrorCode(), c.error);
             }
-        }
-        {
-            FaultyFileSystem fs;  // a new file: the temporary file is the first open
-            fs.FailCall(0, c.error, CallOf(Call::kOpen));
-            try {
-                SaveFile(table, dir.File("y.tsv"), fs);
-                ADD_FAILURE() << "no error";
-            } catch (const EInOutError& error) {
-                EXPECT_EQ(error.what(), expand(c.save_message));
-                EXPECT_EQ(error.ErrorCode(), c.error);
-            }
-        }
+        };
+        expect_failure([&](FileSystem& fs) { LoadFile(table, dir.File("y.tsv"), fs); },
+                       c.load_message);
+        expect_failure([&](FileSystem& fs) { SaveFile(table, dir.File("y.tsv"), fs); },
+                       c.save_message);
         EXPECT_EQ(dir.List(), std::vector<std::string>{"x.tsv"});
         ExpectPartlyLoaded(table, {});
     }
@@ -635,7 +630,8 @@ enum class Outcome {
     kKeepsOld,     // reported; the previous file byte for byte, its mode kept
     kIgnored,      // a call whose failure loses nothing: the save succeeds
     kReportedNew,  // after the rename: reported, the new file in place
-    kCopyLeft      // the save succeeds, but the copy of the previous contents stays
+    kCopyLeft,     // the save succeeds, but the copy of the previous contents stays
+    kInPlace       // the save succeeds by the other road: the file written in place
 };
 
 struct SaveStep {
@@ -657,7 +653,7 @@ TEST(SaveCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
              {Call::kLstat, Outcome::kKeepsOld},  // is the target a link?
              {Call::kOpen, Outcome::kKeepsOld},   // may the target be written?
              {Call::kClose, Outcome::kIgnored},   // ... closed again, nothing written
-             {Call::kOpen, Outcome::kKeepsOld},   // the temporary file
+             {Call::kOpen, Outcome::kInPlace},    // the temporary file
              {Call::kWrite, Outcome::kKeepsOld},
              {Call::kWrite, Outcome::kKeepsOld},
              {Call::kWrite, Outcome::kKeepsOld},
@@ -733,6 +729,7 @@ TEST(SaveCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
                 SCOPED_TRACE(::testing::Message() << "errno " << error << ", call " << i << " "
                                                   << testing::CallName(road.steps[i].call));
                 restore();
+                const ino_t restored = LstatOf(target).st_ino;
                 FaultyFileSystem fs;
                 fs.FailCall(i, error);
                 const std::string message =
@@ -740,28 +737,19 @@ TEST(SaveCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
                 ASSERT_EQ(fs.FailedIndex(), i);
                 const std::string reported = "I/O error " + std::to_string(error);
                 std::vector<std::string> expected_names = names;
-                switch (road.steps[i].outcome) {
-                    case Outcome::kKeepsOld:
-                        EXPECT_EQ(message, reported);
-                        EXPECT_EQ(ReadBytes(target), old);
-                        break;
-                    case Outcome::kIgnored:
-                        EXPECT_EQ(message, "<no error>");
-                        EXPECT_EQ(ReadBytes(target), saved);
-                        break;
-                    case Outcome::kReportedNew:
-                        EXPECT_EQ(message, reported);
-                        EXPECT_EQ(ReadBytes(target), saved);
-                        break;
-                    case Outcome::kCopyLeft: {
-                        EXPECT_EQ(message, "<no error>");
-                        EXPECT_EQ(ReadBytes(target), saved);
-                        const std::string copy = fs.Calls()[i].path;
-                        EXPECT_EQ(ReadBytes(copy), old);
-                        EXPECT_EQ(ModeOf(copy), 0600u);
-                        ASSERT_EQ(::unlink(copy.c_str()), 0);
-                        break;
-                    }
+                const Outcome outcome = road.steps[i].outcome;
+                const bool reports =
+                    outcome == Outcome::kKeepsOld || outcome == Outcome::kReportedNew;
+                EXPECT_EQ(message, reports ? reported : "<no error>");
+                EXPECT_EQ(ReadBytes(target), outcome == Outcome::kKeepsOld ? old : saved);
+                if (outcome == Outcome::kInPlace) {
+                    EXPECT_EQ(LstatOf(target).st_ino, restored);
+                }
+                if (outcome == Outcome::kCopyLeft) {
+                    const std::string copy = fs.Calls()[i].path;
+                    EXPECT_EQ(ReadBytes(copy), old);
+                    EXPECT_EQ(ModeOf(copy), 0600u);
+                    ASSERT_EQ(::unlink(copy.c_str()), 0);
                 }
                 EXPECT_EQ(ModeOf(target), 0640u);
                 if (road.hard_link) {

@@ -14,7 +14,6 @@
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
 #include "table/file_error.h"
-#include "table/file_error_windows.h"
 #include "table/memory_table.h"
 #include "table/table_ops.h"
 #include "table/testing/windows_file_bytes.h"
@@ -231,6 +230,14 @@ public:
         return Inject(Call::kTempPath) ? 0 : real_.TempPath(size, buffer);
     }
 
+    std::wstring FinalName(FileHandle file) override { return real_.FinalName(file); }
+
+    std::wstring FullName(const wchar_t* name) override { return real_.FullName(name); }
+
+    // As on Windows, where the replace keeps the file's security: these tests take both
+    // roads under Wine too.
+    bool ReplaceKeepsSecurity() override { return true; }
+
 private:
     bool Inject(Call call) {
         if (kind_ && *kind_ != call) {
@@ -344,7 +351,9 @@ TEST(WindowsCashFlowFile, MessagesOfTheWindowsErrorCodes) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(WindowsFileMessage(c.error, u"a\u20AC.tsv"), c.message);
+        EXPECT_EQ(
+            FileErrorMessage(static_cast<int>(c.error), FileCommand::kLoad, u"a\u20AC.tsv", true),
+            c.message);
     }
 }
 

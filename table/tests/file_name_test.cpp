@@ -97,37 +97,40 @@ TEST(FileName, FoldersOfPaths) {
     }
 }
 
-// The examples of file_name.h, read from the header.
+// The examples of file_name.h, read from the header: names from bytes and back, the
+// parts of a path, the device names.
 TEST(FileName, CommentExamples) {
-    numtext::testing::CheckHeaderExamples(
-        "table/file_name.h", {{"FileNameFromBytes",
-                               {1,
-                                [](const HeaderExample& e) {
-                                    EXPECT_EQ(FileNameFromBytes(Bytes(e.args[0])), Units(e.result));
-                                }}},
-                              {"FileNameToBytes",
-                               {1,
-                                [](const HeaderExample& e) {
-                                    std::optional<std::string> expected;
-                                    if (e.result != "nothing") {
-                                        expected = Bytes(e.result);
-                                    }
-                                    EXPECT_EQ(FileNameToBytes(Units(e.args[0])), expected);
-                                }}},
-                              {"DisplayFileName",
-                               {1,
-                                [](const HeaderExample& e) {
-                                    EXPECT_EQ(DisplayFileName(Units(e.args[0])), Bytes(e.result));
-                                }}},
-                              {"FolderPrefix",
-                               {1,
-                                [](const HeaderExample& e) {
-                                    EXPECT_EQ(FolderPrefix(Bytes(e.args[0])), Bytes(e.result));
-                                }}},
-                              {"FolderOf", {1, [](const HeaderExample& e) {
-                                                EXPECT_EQ(FolderOf(Bytes(e.args[0])),
-                                                          Bytes(e.result));
-                                            }}}});
+    using numtext::testing::ExampleChecker;
+    // A function of a path, its argument and result written as bytes.
+    const auto of_path = [](std::string (*function)(const std::string&)) {
+        return ExampleChecker{1, [function](const HeaderExample& e) {
+                                  EXPECT_EQ(function(Bytes(e.args[0])), Bytes(e.result));
+                              }};
+    };
+    const auto name_from_bytes = [](const HeaderExample& e) {
+        EXPECT_EQ(FileNameFromBytes(Bytes(e.args[0])), Units(e.result));
+    };
+    const auto name_to_bytes = [](const HeaderExample& e) {
+        std::optional<std::string> expected;
+        if (e.result != "nothing") {
+            expected = Bytes(e.result);
+        }
+        EXPECT_EQ(FileNameToBytes(Units(e.args[0])), expected);
+    };
+    const auto display = [](const HeaderExample& e) {
+        EXPECT_EQ(DisplayFileName(Units(e.args[0])), Bytes(e.result));
+    };
+    const auto device = [](const HeaderExample& e) {
+        EXPECT_EQ(IsReservedDeviceName(Units(e.args[0])), e.result == "true");
+    };
+    numtext::testing::CheckHeaderExamples("table/file_name.h",
+                                          {{"FileNameFromBytes", {1, name_from_bytes}},
+                                           {"FileNameToBytes", {1, name_to_bytes}},
+                                           {"DisplayFileName", {1, display}},
+                                           {"FolderPrefix", of_path(FolderPrefix)},
+                                           {"FolderOf", of_path(FolderOf)},
+                                           {"LastPart", of_path(LastPart)},
+                                           {"IsReservedDeviceName", {1, device}}});
 }
 
 // Save writes exactly the bytes a name was read from, and Load reads them back; the

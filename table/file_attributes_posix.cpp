@@ -1,4 +1,4 @@
-#include "table/file_attributes.h"
+#include "table/file_attributes_posix.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,7 +75,7 @@ std::optional<std::vector<std::string>> NamesOf(bool listed, const std::string& 
     if (IsRefusal(errno)) {
         return std::nullopt;
     }
-    FailWithErrno();
+    Fail(errno);
 }
 
 bool KeepExtendedAttributes(FileSystem& fs, int fd, const std::string& path) {
@@ -104,7 +104,7 @@ bool KeepExtendedAttributes(FileSystem& fs, int fd, const std::string& path) {
             if (IsRefusal(errno)) {
                 return false;
             }
-            FailWithErrno();
+            Fail(errno);
         }
     }
     std::string value;
@@ -119,13 +119,13 @@ bool KeepExtendedAttributes(FileSystem& fs, int fd, const std::string& path) {
             if (IsRefusal(errno)) {
                 return false;
             }
-            FailWithErrno();
+            Fail(errno);
         }
         if (fs.Fsetxattr(fd, name.c_str(), value.data(), value.size(), 0) != 0) {
             if (IsRefusal(errno)) {
                 return false;
             }
-            FailWithErrno();
+            Fail(errno);
         }
     }
     return true;
@@ -133,14 +133,14 @@ bool KeepExtendedAttributes(FileSystem& fs, int fd, const std::string& path) {
 
 }  // namespace
 
-bool KeepAttributes(FileSystem& fs, int fd, const SaveTarget& target) {
+bool KeepPosixAttributes(FileSystem& fs, int fd, const SaveTarget& target) {
     struct stat st {};
 
     if (fs.Fstat(fd, &st) != 0) {
-        FailWithErrno();
+        Fail(errno);
     }
-    const uid_t owner = target.st.st_uid;
-    const gid_t group = target.st.st_gid;
+    const auto owner = static_cast<uid_t>(target.owner);
+    const auto group = static_cast<gid_t>(target.group);
     if (st.st_uid != owner || st.st_gid != group) {
         // -1 leaves one as it is: a group member may give the file its group, never its owner.
         const auto keep_uid = static_cast<uid_t>(-1);
@@ -151,14 +151,14 @@ bool KeepAttributes(FileSystem& fs, int fd, const SaveTarget& target) {
             if (IsRefusal(errno)) {
                 return false;
             }
-            FailWithErrno();
+            Fail(errno);
         }
     }
     // After the owner: changing it clears the set-id bits. A file system with fixed bits
     // (FAT, some network mounts) refuses; the check below tells whether they match.
-    const mode_t mode = target.st.st_mode & 07777;
+    const mode_t mode = target.mode & 07777;
     if (fs.Fchmod(fd, mode) != 0 && !IsRefusal(errno)) {
-        FailWithErrno();
+        Fail(errno);
     }
     if (!KeepExtendedAttributes(fs, fd, target.path)) {
         return false;
@@ -166,7 +166,7 @@ bool KeepAttributes(FileSystem& fs, int fd, const SaveTarget& target) {
     // Setting an ACL sets the group bits too; the target's ACL and bits agree, so both end
     // as the target's. Whatever the system did silently shows here.
     if (fs.Fstat(fd, &st) != 0) {
-        FailWithErrno();
+        Fail(errno);
     }
     return st.st_uid == owner && st.st_gid == group && (st.st_mode & 07777) == mode;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "table/file_system.h"
-#include "table/save_target.h"
 
 namespace korveline::table {
 
@@ -14,6 +13,6 @@ namespace korveline::table {
 /// than the target's): then only writing the target in place keeps them. Call it once the
 /// contents are written: writing clears set-id bits and capabilities. A failure that
 /// is no refusal (EIO...) fails with SystemFailure.
-bool KeepAttributes(FileSystem& fs, int fd, const SaveTarget& target);
+bool KeepPosixAttributes(FileSystem& fs, int fd, const SaveTarget& target);
 
 }  // namespace korveline::table

@@ -1,5 +1,4 @@
 #include "table/command_line.h"
-
 #include "table/file_name.h"
 
 namespace korveline::table {

@@ -1,10 +1,10 @@
-#include "table/file_system.h"
-
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+
+#include "table/file_system.h"
 
 namespace korveline::table {
 

@@ -10,9 +10,9 @@ namespace korveline::table {
 /// How many symbolic links Save follows before it gives up (ELOOP), as the kernel does.
 inline constexpr int kMaxLinks = 40;
 
-/// The file a Save writes.
-struct SaveTarget {
-    std::string path;     ///< the file itself, symbolic links followed
+/// The file a Save writes, symbolic links followed.
+struct ResolvedTarget {
+    std::string path;     ///< the file itself
     bool exists = false;  ///< false: the file is to be made
     struct stat st = {};  ///< what lstat said of it, when it exists
 };
@@ -22,6 +22,6 @@ struct SaveTarget {
 /// relative link is read from the link's folder. Fails (SystemFailure) with the errno of
 /// lstat or readlink, ELOOP after kMaxLinks links, ENAMETOOLONG for a link text that does
 /// not fit a path.
-SaveTarget ResolveSaveTarget(FileSystem& fs, std::string path);
+ResolvedTarget ResolveSaveTarget(FileSystem& fs, std::string path);
 
 }  // namespace korveline::table

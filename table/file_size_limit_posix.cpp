@@ -1,6 +1,6 @@
-#include "table/file_size_limit.h"
-
 #include <csignal>
+
+#include "table/file_size_limit.h"
 
 namespace korveline::table {
 

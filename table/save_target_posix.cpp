@@ -1,4 +1,4 @@
-#include "table/save_target.h"
+#include "table/save_target_posix.h"
 
 #include <cerrno>
 #include <climits>
@@ -24,7 +24,7 @@ void RefuseForeignLinkInSharedFolder(FileSystem& fs, const std::string& path,
     struct stat folder {};
 
     if (fs.Stat(FolderOf(path).c_str(), &folder) != 0) {
-        FailWithErrno();
+        Fail(errno);
     }
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
     if (shared && link.st_uid != folder.st_uid) {
@@ -34,13 +34,13 @@ void RefuseForeignLinkInSharedFolder(FileSystem& fs, const std::string& path,
 
 }  // namespace
 
-SaveTarget ResolveSaveTarget(FileSystem& fs, std::string path) {
+ResolvedTarget ResolveSaveTarget(FileSystem& fs, std::string path) {
     std::string link;
     for (int links = 0; links <= kMaxLinks; ++links) {
-        SaveTarget target;
+        ResolvedTarget target;
         if (fs.Lstat(path.c_str(), &target.st) != 0) {
             if (errno != ENOENT) {
-                FailWithErrno();
+                Fail(errno);
             }
             target.path = std::move(path);
             return target;
@@ -54,7 +54,7 @@ SaveTarget ResolveSaveTarget(FileSystem& fs, std::string path) {
         link.resize(PATH_MAX);  // the longest path the system takes, its NUL included
         const ssize_t size = fs.Readlink(path.c_str(), link.data(), link.size());
         if (size < 0) {
-            FailWithErrno();
+            Fail(errno);
         }
         if (static_cast<std::size_t>(size) >= link.size()) {
             Fail(ENAMETOOLONG);
