@@ -14,6 +14,7 @@
 #include <QShowEvent>
 
 #include "app/message_text.h"
+#include "app/message_text_accessible.h"
 #include "app/qt_text.h"
 
 namespace korveline::app {
@@ -87,7 +88,7 @@ bool FitsLabel(const QString& text, const QFontMetrics& metrics, int width, int 
 // label: as tall as the text, or `max_height` and scrolling when the text is taller, so
 // that the box, its button with it, stays on the screen and the whole text can be read.
 void ShowInTextView(QMessageBox& box, int width, int max_height) {
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* label = box.findChild<QLabel*>(QLatin1String(kMessageBoxLabelName));
     if (label == nullptr || box.layout() == nullptr) {
         return;
     }
@@ -120,6 +121,7 @@ MessageBoxFn& Hook() {
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view text, QWidget* parent) {
+    InstallMessageTextAccessibility();  // before the box's label has an accessible face
     auto box = std::make_unique<ScreenCentredBox>(parent);
     box->setWindowTitle(ToQString(kMessageBoxTitle));
     box->setIcon(QMessageBox::NoIcon);

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QTextCursor>
 
 #include "app/message_text.h"
@@ -122,9 +123,62 @@ private:
     int Offset(int position) const { return static_cast<int>(View()->TextIndex(position)); }
 };
 
+// The MessageText that shows the text of a message box's own label in its place, if any.
+const MessageText* ShownIn(const QLabel& label) {
+    const QWidget* box = label.parentWidget();
+    return box != nullptr && label.isHidden()
+               ? box->findChild<const MessageText*>(QString(), Qt::FindDirectChildrenOnly)
+               : nullptr;
+}
+
+// The accessible face of a message box's label. The box keeps its label, hidden, holding
+// the text that a MessageText shows in its place; to a screen reader and a magnifier that
+// label is the message, so it is where the MessageText is, and showing while it shows.
+// A label that is shown is what Qt makes of it.
+class MessageLabelAccessible final : public QAccessibleWidget {
+public:
+    explicit MessageLabelAccessible(QLabel* label)
+        : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name && Label()->accessibleName().isEmpty()) {
+            return Label()->text();  // plain text in every box of the program
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QRect rect() const override {
+        const MessageText* view = ShownIn(*Label());
+        if (view == nullptr) {
+            return QAccessibleWidget::rect();
+        }
+        if (!view->isVisible()) {
+            return QRect();
+        }
+        return QRect(view->mapToGlobal(QPoint(0, 0)), view->size());
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        if (const MessageText* view = ShownIn(*Label())) {
+            state.invisible = !view->isVisible();
+        }
+        return state;
+    }
+
+private:
+    QLabel* Label() const { return static_cast<QLabel*>(widget()); }
+};
+
 QAccessibleInterface* MakeAccessible(const QString& /*class_name*/, QObject* object) {
-    auto* view = dynamic_cast<MessageText*>(object);
-    return view != nullptr ? new MessageTextAccessible(view) : nullptr;
+    if (auto* view = dynamic_cast<MessageText*>(object)) {
+        return new MessageTextAccessible(view);
+    }
+    auto* label = qobject_cast<QLabel*>(object);
+    if (label != nullptr && label->objectName() == QLatin1String(kMessageBoxLabelName)) {
+        return new MessageLabelAccessible(label);
+    }
+    return nullptr;
 }
 
 }  // namespace

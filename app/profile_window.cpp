@@ -1,14 +1,18 @@
 #include "app/profile_window.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
 #include <QAbstractItemModel>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,7 +40,44 @@ constexpr int kButtonRowHeight = 40;
 constexpr std::u16string_view kPictureFilter =
     u"SVG picture|*.svg|PNG picture|*.png|PDF document|*.pdf";
 
+// How far [start, start + length) must move to lie within [low, high); a span longer
+// than that starts at `low`.
+int Fit(int start, int length, int low, int high) {
+    return std::max(low, std::min(start, high - length));
+}
+
 }  // namespace
+
+QRect PlaceBeside(const QRect& main_frame, const QRect& available, const QMargins& frame,
+                  QSize wanted, QSize least) {
+    const QSize decorations(frame.left() + frame.right(), frame.top() + frame.bottom());
+    const QSize most = wanted.expandedTo(least) + decorations;
+    const QSize fewest = least + decorations;
+    const int height = std::max(fewest.height(), std::min(most.height(), available.height()));
+    const int top = Fit(main_frame.top(), height, available.top(), available.bottom() + 1);
+    // The widths free on either side of the main window, the gap left out.
+    const int right_room = available.right() - main_frame.right() - kBesideGap;
+    const int left_room = main_frame.left() - kBesideGap - available.left();
+    const auto on_right = [&](int width) {
+        return QRect(main_frame.right() + 1 + kBesideGap, top, width, height);
+    };
+    const auto on_left = [&](int width) {
+        return QRect(main_frame.left() - kBesideGap - width, top, width, height);
+    };
+    if (right_room >= most.width()) {
+        return on_right(most.width());
+    }
+    if (left_room >= most.width()) {
+        return on_left(most.width());
+    }
+    if (std::max(right_room, left_room) >= fewest.width()) {
+        return right_room >= left_room ? on_right(right_room) : on_left(left_room);
+    }
+    const int width = std::max(fewest.width(), std::min(most.width(), available.width()));
+    const int left =
+        Fit(available.right() + 1 - width, width, available.left(), available.right() + 1);
+    return QRect(left, top, width, height);
+}
 
 // The picture area: paints the image the window drew for its size.
 class ProfileWindow::Canvas : public QWidget {
@@ -45,6 +86,10 @@ public:
         setMinimumSize(plot::kPlotMinWidth, plot::kPlotMinHeight);
         setFocusPolicy(Qt::StrongFocus);  // a screen reader reaches its description
     }
+
+    // Its face to a screen reader: a picture (QAccessible::Graphic) with the picture's
+    // description, where a plain widget would read as an empty filler.
+    static QAccessibleInterface* MakeAccessible(const QString& /*class_name*/, QObject* object);
 
 protected:
     void paintEvent(QPaintEvent* /*event*/) override {
@@ -57,9 +102,46 @@ private:
     const QImage& image_;
 };
 
+namespace {
+
+class CanvasAccessible final : public QAccessibleWidget, public QAccessibleImageInterface {
+public:
+    CanvasAccessible(QWidget* canvas, const QImage& image)
+        : QAccessibleWidget(canvas, QAccessible::Graphic), image_(image) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ImageInterface) {
+            return static_cast<QAccessibleImageInterface*>(this);
+        }
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString imageDescription() const override { return text(QAccessible::Description); }
+
+    QSize imageSize() const override { return image_.size(); }
+
+    QPoint imagePosition() const override { return rect().topLeft(); }
+
+private:
+    const QImage& image_;
+};
+
+}  // namespace
+
+QAccessibleInterface* ProfileWindow::Canvas::MakeAccessible(const QString& /*class_name*/,
+                                                            QObject* object) {
+    auto* canvas = dynamic_cast<Canvas*>(object);
+    return canvas != nullptr ? new CanvasAccessible(canvas, canvas->image_) : nullptr;
+}
+
 ProfileWindow::ProfileWindow(StringGrid& grid, const numtext::TFormatSettings& settings,
                              QWidget* parent)
     : QWidget(parent, Qt::Window), grid_(grid), settings_(settings) {
+    static const bool accessible = [] {
+        QAccessible::installFactory(&Canvas::MakeAccessible);
+        return true;
+    }();
+    static_cast<void>(accessible);
     setWindowTitle(QStringLiteral("Profile — KORVELINE"));
     resize(plot::kPlotWidth, plot::kPlotHeight + kButtonRowHeight);
 
@@ -100,6 +182,21 @@ ProfileWindow::ProfileWindow(StringGrid& grid, const numtext::TFormatSettings& s
 }
 
 ProfileWindow::~ProfileWindow() = default;
+
+void ProfileWindow::PlaceBeside(const QWidget& main_window) {
+    const QScreen* screen = main_window.screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect outer = main_window.frameGeometry();
+    const QRect inner = main_window.geometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QRect place = app::PlaceBeside(
+        outer, screen->availableGeometry(), frame,
+        QSize(plot::kPlotWidth, plot::kPlotHeight + kButtonRowHeight), minimumSizeHint());
+    setGeometry(place.marginsRemoved(frame));
+}
 
 void ProfileWindow::ScheduleRefresh() {
     if (isVisible()) {

@@ -4,6 +4,9 @@
 #include <string>
 
 #include <QImage>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include "numtext/format_settings.h"
@@ -21,6 +24,22 @@ namespace korveline::app {
 class FileDialog;
 class StringGrid;
 
+/// Where a window opened beside `main_frame` goes on a screen whose free area is
+/// `available` (both frames, window decorations included): the window's frame rectangle,
+/// `wanted` in size when there is room and never smaller than `least` (client sizes;
+/// `frame` is what the decorations add on each side, taken as the main window's). Beside
+/// the main window, kBesideGap pixels off, on the right or else on the left where the
+/// whole window fits; else on the side with more room, narrowed to it, if that is at least
+/// `least`; else over the main window against the right edge of the free area, as wide as
+/// the area allows. Top-aligned with the main window, moved up to stay on the screen and
+/// no taller than the area: the whole window, its buttons included, is always in reach.
+/// An area smaller than `least` gets the window at its top left, `least` in size.
+QRect PlaceBeside(const QRect& main_frame, const QRect& available, const QMargins& frame,
+                  QSize wanted, QSize least);
+
+/// The room PlaceBeside leaves between the main window and the one beside it.
+inline constexpr int kBesideGap = 8;
+
 /// Calculate > Profile: a window of its own, beside the main window and not modal, that
 /// shows the picture korveline-batch's plot draws (the same model, the same drawing
 /// module), sized to the window. It follows the table: every change of a cell, however
@@ -36,6 +55,10 @@ public:
     ProfileWindow(StringGrid& grid, const numtext::TFormatSettings& settings, QWidget* parent);
 
     ~ProfileWindow() override;
+
+    /// Places the window (PlaceBeside) beside `main_window`, on its screen's available
+    /// area; the window's decorations are taken to be as wide as the main window's.
+    void PlaceBeside(const QWidget& main_window);
 
     /// Makes the picture again now from the table, and draws it at the window's size.
     void Refresh();

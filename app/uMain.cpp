@@ -41,7 +41,6 @@
 #include "calc/commands.h"
 #include "calc/mirr.h"
 #include "calc/pv_at.h"
-#include "numtext/real_text.h"
 #include "table/cash_flow_file.h"
 #include "table/repeat_fill.h"
 #include "table/table_ops.h"
@@ -265,14 +264,13 @@ void TForm1::MakeCalculateItems() {
     menCalc->addSeparator();
     menProfile = menCalc->addAction(QStringLiteral("Profile"));
     ConnectAction(menProfile, &TForm1::menProfileClick);
-    const std::u16string example = u"for example " + numtext::GeneralText(7.25L, settings_);
     RateDialog1 = new RateDialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
-                                 example, this);
+                                 settings_, this);
     MirrDialog1 = new RateDialog(
         u"Modified Rate of Return",
         {{u"&Finance rate (%):", u"Finance rate in per cent, for the negative amounts"},
          {u"R&einvestment rate (%):", u"Reinvestment rate in per cent, for the positive amounts"}},
-        example, this);
+        settings_, this);
 }
 
 void TForm1::MakeClearItems() {
@@ -370,8 +368,7 @@ void TForm1::menMIRRClick(QObject* /*sender*/) {
 void TForm1::menProfileClick(QObject* /*sender*/) {
     if (Profile1 == nullptr) {
         Profile1 = new ProfileWindow(*StringGrid1, FormatSettings(), this);
-        // Beside the main window, where the screen has room for it.
-        Profile1->move(frameGeometry().topRight() + QPoint(8, 0));
+        Profile1->PlaceBeside(*this);  // on the screen, beside the table where it fits
     }
     Profile1->show();
     Profile1->raise();

@@ -10,7 +10,14 @@ namespace korveline::calc {
 
 std::optional<double> ReadRatePercent(std::u16string_view text, const numtext::TFormatSettings& fs,
                                       const table::ShowMessageFn& show_message) {
-    std::optional<double> rate = numtext::ParseReal(text, fs);
+    // The dialogs ask for per cent, so "7.25 %" is read as 7.25; the blanks around the
+    // number are the parse's to skip.
+    std::u16string_view number = text;
+    const std::size_t last = number.find_last_not_of(u' ');
+    if (last != std::u16string_view::npos && number[last] == u'%') {
+        number = number.substr(0, last);
+    }
+    std::optional<double> rate = numtext::ParseReal(number, fs);
     if (!rate) {
         std::u16string message = u"rate ";
         message += text;

@@ -8,11 +8,17 @@
 
 namespace korveline::calc {
 
-/// A discount rate in per cent as the user types it: the real parse under `fs`. Text that
-/// is not a number shows "rate <text> is no good." (the text as typed) and gives nothing.
-///   ReadRatePercent(u"7.25", en_US) -> 7.25
-///   ReadRatePercent(u"7,25", de_DE) -> 7.25
-///   ReadRatePercent(u"7%", en_US)   -> nothing, "rate 7% is no good."
+/// A discount rate in per cent as the user types it: the real parse under `fs`, after one
+/// per-cent sign at the end of the text (blanks around it allowed) is taken off.
+/// Text that is not a number shows "rate <text> is no good." (the text as typed) and gives
+/// nothing.
+///   ReadRatePercent(u"7.25", en_US)   -> 7.25
+///   ReadRatePercent(u"7,25", de_DE)   -> 7.25
+///   ReadRatePercent(u"7.25 %", en_US) -> 7.25
+///   ReadRatePercent(u"7,25%", de_DE)  -> 7.25
+///   ReadRatePercent(u"7%%", en_US)    -> nothing, "rate 7%% is no good."
+///   ReadRatePercent(u"% 7", en_US)    -> nothing, "rate % 7 is no good."
+///   ReadRatePercent(u"1e999", en_US)  -> nothing, "rate 1e999 is no good."
 std::optional<double> ReadRatePercent(std::u16string_view text, const numtext::TFormatSettings& fs,
                                       const table::ShowMessageFn& show_message);
 

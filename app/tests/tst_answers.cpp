@@ -18,10 +18,12 @@
 #include "app/file_dialog.h"
 #include "app/memo.h"
 #include "app/message_box.h"
+#include "app/message_text.h"
 #include "app/profile_window.h"
 #include "app/qt_text.h"
 #include "app/rate_dialog.h"
 #include "app/string_grid.h"
+#include "app/tests/window_steps.h"
 #include "app/uMain.h"
 #include "testing/example_settings.h"
 
@@ -160,13 +162,17 @@ void AnswersTest::badRateAndBadCellShowTheirMessages() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.StringGrid1->SetCells(1, 0, u"-100");
     form.StringGrid1->SetCells(1, 1, u"110");
+    // A rate that is no number is refused inside the dialog, which stays open for the
+    // right one.
     OnModalDialog(this, [](QDialog& dialog) {
         QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7,25"));
         QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    form.menPVAt->trigger();
-    OnModalDialog(this, [](QDialog& dialog) {
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7.25"));
+        QVERIFY(dialog.isVisible());
+        QCOMPARE(
+            dialog.findChild<korveline::app::MessageText*>(ToQString(RateDialog::kRefusalName))
+                ->Text(),
+            QStringLiteral("rate 7,25 is no good."));
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7.25"));  // over the selection
         QTest::keyClick(&dialog, Qt::Key_Return);
     });
     form.menPVAt->trigger();
@@ -175,9 +181,11 @@ void AnswersTest::badRateAndBadCellShowTheirMessages() {
     OnModalDialog(this, [](QDialog& dialog) {
         QTest::keyClicks(dialog.focusWidget(), QStringLiteral("x"));  // replaces 7.25
         QTest::keyClick(&dialog, Qt::Key_Return);
+        QVERIFY(dialog.isVisible());
+        QTest::keyClick(&dialog, Qt::Key_Escape);
     });
     form.menPVAt->trigger();
-    // The rate's message names no cell: the selection stays.
+    // The rate's refusal names no cell: the selection stays.
     QCOMPARE(form.StringGrid1->currentRow(), 0);
     OnModalDialog(this, [](QDialog& dialog) {
         QTest::keyClicks(dialog.focusWidget(), QStringLiteral("5"));
@@ -186,8 +194,7 @@ void AnswersTest::badRateAndBadCellShowTheirMessages() {
     form.menPVAt->trigger();
     QCOMPARE(form.StringGrid1->currentRow(), 5);  // the bad cell's does
     QCOMPARE(form.StringGrid1->currentColumn(), 1);
-    QCOMPARE(messages_, QStringList({"rate 7,25 is no good.", "rate x is no good.",
-                                     "amount 25o0 in row 5 is no good."}));
+    QCOMPARE(messages_, QStringList({"amount 25o0 in row 5 is no good."}));
     QCOMPARE(MemoLines(form), QStringList({"at 7.25 % PV is $2.56"}));
 }
 
@@ -205,15 +212,8 @@ void AnswersTest::everyRateOfReturnAppendsTheRates() {
 // The picture of -100, 230, -132: two rates; it follows edits, and its size the window's.
 void AnswersTest::profileShowsThePictureAndFollowsTheTable() {
     TForm1 form(numtext::testing::EnUsSettings());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.StringGrid1->SetCells(1, 0, u"-100");
-    form.StringGrid1->SetCells(1, 1, u"230");
-    form.StringGrid1->SetCells(1, 2, u"-132");
-    form.menProfile->trigger();
+    QVERIFY(korveline::app::testing::ShowProfileOfTwoRates(form));
     korveline::app::ProfileWindow* profile = form.Profile1;
-    QVERIFY(profile != nullptr);
-    QVERIFY(QTest::qWaitForWindowExposed(profile));
     QVERIFY(profile->windowTitle().contains(QStringLiteral("Profile")));
     QVERIFY(!profile->isModal());
     QVERIFY(profile->Picture().has_value());

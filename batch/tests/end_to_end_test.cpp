@@ -604,9 +604,17 @@ TEST_F(BatchRun, PresentValueAtARateAndTheModifiedRate) {
         Case("a whole rate is pv's line")
             .Args(With(kTenPercent, {"pv-at", "30", "pv"}))
             .LineCount(32),
+        Case("a per-cent sign after the rate")
+            .Locale(kDe)
+            .Args(With(kTenPercent, {"pv-at", "7,25 %", "pv-at", "10%"}))
+            .Out("at 7,25 % PV is 2,56 €\nat 10 % PV is 0,00 €\n"),
+        Case("per-cent signs after the modified rate's rates")
+            .Locale(kDe)
+            .Args(With(kFiveYears, {"mirr", "10%", "12 %"}))
+            .Out("Modified rate of return is 12,61 %\n"),
         Case("a rate that is no number")
-            .Args(With(kTenPercent, {"pv-at", "7.25%"}))
-            .Fails("rate 7.25% is no good.\n"),
+            .Args(With(kTenPercent, {"pv-at", "7.25%%"}))
+            .Fails("rate 7.25%% is no good.\n"),
         Case("the textbook modified rate")
             .Locale(kDe)
             .Args(With(kFiveYears, {"mirr", "10", "12", "mirr", "10", "14"}))

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "calc/tests/calc_test_util.h"
 #include "numtext/format_text.h"
 #include "numtext/real_text.h"
+#include "numtext/utf.h"
 #include "testing/example_settings.h"
 #include "testing/header_examples.h"
 
@@ -118,11 +120,53 @@ TEST(PresentValueAtRate, WritesOneLineInTheTablesForm) {
          false,
          u"at -50 % PV is $7.00"},
         {"no complete row", {{u"3", u""}}, u"12", false, u"at 12 % PV is $0.00"},
+        {"a per-cent sign after a blank", kTenPerCent, u"7.25 %", false, u"at 7.25 % PV is $2.56"},
+        {"a per-cent sign, decimal comma", kTenPerCent, u"7,25%", true, u"at 7,25 % PV is 2,56 €"},
     };
 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ExpectOnly(PvAt(c.rows, c.rate, c.german ? DeDeSettings() : EnUsSettings()), c.line);
+    }
+}
+
+// The dialogs ask for a rate in per cent: one sign at the end is the unit, anything else
+// with it is no number.
+TEST(ReadRatePercent, TakesOnePerCentSignAtTheEnd) {
+    const struct Case {
+        std::u16string_view text;
+        bool german;
+        std::optional<double> rate;
+    } cases[] = {
+        {u"7.25%", false, 7.25},
+        {u"7.25 %", false, 7.25},
+        {u"  7.25   %  ", false, 7.25},
+        {u"-3%", false, -3},
+        {u"7,25%", true, 7.25},
+        {u"7,25 %", true, 7.25},
+        {u"1e1 %", false, 10},
+        {u"%", false, std::nullopt},
+        {u" % ", false, std::nullopt},
+        {u"7%%", false, std::nullopt},
+        {u"7 % %", false, std::nullopt},
+        {u"%7", false, std::nullopt},
+        {u"7 % 5", false, std::nullopt},
+        {u"- 7%", false, std::nullopt},
+        {u"7.25 %", true, std::nullopt},
+        {u"1e999 %", false, std::nullopt},
+        {u"7\u00A0%", false, std::nullopt},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(numtext::ToUtf8(c.text));
+        Lines messages;
+        const std::optional<double> rate =
+            ReadRatePercent(c.text, c.german ? DeDeSettings() : EnUsSettings(),
+                            [&](std::u16string_view m) { messages.emplace_back(m); });
+        EXPECT_EQ(rate, c.rate);
+        // A refused text is named as typed, the sign and blanks included.
+        EXPECT_EQ(messages,
+                  c.rate ? Lines{} : Lines{u"rate " + std::u16string(c.text) + u" is no good."});
     }
 }
 
@@ -165,7 +209,7 @@ TEST(PresentValueAtRate, BadInputActsAsPresentValue) {
         std::u16string_view message;
         Fault fault;
     } cases[] = {
-        {"a rate that is no number", kTenPerCent, u"7%", u"rate 7% is no good.", Fault::kNone},
+        {"a rate that is no number", kTenPerCent, u"7%%", u"rate 7%% is no good.", Fault::kNone},
         {"an empty rate", kTenPerCent, u"", u"rate  is no good.", Fault::kNone},
         {"grouping in the rate", kTenPerCent, u"1,000", u"rate 1,000 is no good.", Fault::kNone},
         {"the rate before the cells",
@@ -200,6 +244,8 @@ TEST(ModifiedRateOfReturn, AgreesWithIndependentValues) {
     } cases[] = {
         {"five years", kFiveYears, u"10", u"12", false, u"Modified rate of return is 12.61 %"},
         {"five years, a comma", kFiveYears, u"10", u"12", true,
+         u"Modified rate of return is 12,61 %"},
+        {"per-cent signs", kFiveYears, u"10 %", u"12%", true,
          u"Modified rate of return is 12,61 %"},
         // -4.8044655...
         {"three years",
