@@ -17,7 +17,7 @@
 #include "app/string_grid.h"
 #include "app/tests/window_steps.h"
 #include "app/uMain.h"
-#include "numtext/testing/example_settings.h"
+#include "testing/example_settings.h"
 #include "plot/description.h"
 
 using korveline::app::ToQString;

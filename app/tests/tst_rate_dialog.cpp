@@ -21,7 +21,7 @@
 #include "app/string_grid.h"
 #include "app/tests/window_steps.h"
 #include "app/uMain.h"
-#include "numtext/testing/example_settings.h"
+#include "testing/example_settings.h"
 
 using korveline::app::RateDialog;
 using korveline::app::TForm1;

@@ -10,7 +10,7 @@
 #include "app/profile_window.h"
 #include "app/string_grid.h"
 #include "app/uMain.h"
-#include "numtext/testing/example_settings.h"
+#include "testing/example_settings.h"
 
 namespace korveline::app::testing {
 
