@@ -46,14 +46,15 @@ function(korveline_add_test name)
     target_compile_definitions(${name} PRIVATE
         KORVELINE_TESTDATA_DIR="${KORVELINE_TESTDATA_DIR}")
     if(CMAKE_CROSSCOMPILING AND WIN32)
-        # Under Wine the user locale follows LANG and LC_ALL: en-US unless a test says.
-        # The tests are listed when CTest starts, not in the build, so that no listing
-        # meets a Wine server of the build that is ending; each test then uses the run's
-        # one server (KORVELINE_WINE_FIXTURE).
+        # Under Wine the user locale follows LC_ALL: en-US unless a test says. The tests
+        # are listed when CTest starts, not in the build, so that no listing meets a Wine
+        # server of the build that is ending; each test then uses the run's one server
+        # (KORVELINE_WINE_FIXTURE). Each property holds one value: a list would reach the
+        # listed tests split into further properties.
         gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                              PROPERTIES LABELS ${ARG_LABEL}
-                             ENVIRONMENT "LANG=en_US.UTF-8;LC_ALL=en_US.UTF-8"
-                             FIXTURES_REQUIRED "${KORVELINE_WINE_FIXTURE}")
+                             FIXTURES_REQUIRED ${KORVELINE_WINE_FIXTURE}
+                             ENVIRONMENT LC_ALL=en_US.UTF-8)
     else()
         gtest_discover_tests(${name} PROPERTIES LABELS ${ARG_LABEL} DISCOVERY_TIMEOUT 60)
     endif()
