@@ -40,8 +40,8 @@ constexpr int kButtonRowHeight = 40;
 constexpr std::u16string_view kPictureFilter =
     u"SVG picture|*.svg|PNG picture|*.png|PDF document|*.pdf";
 
-// How far [start, start + length) must move to lie within [low, high); a span longer
-// than that starts at `low`.
+// Where the span [start, start + length) starts once moved, as little as it can be, to lie
+// within [low, high); a span longer than that starts at `low`.
 int Fit(int start, int length, int low, int high) {
     return std::max(low, std::min(start, high - length));
 }

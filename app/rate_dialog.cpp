@@ -4,6 +4,7 @@
 #include <cassert>
 #include <utility>
 
+#include <QAccessible>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -97,6 +98,8 @@ private:
         refusal_row->show();
         layout()->activate();
         adjustSize();
+        QAccessibleEvent alert(view, QAccessible::Alert);  // a screen reader says it now
+        QAccessible::updateAccessibility(&alert);
     }
 
     // The most lines of the refusal shown at once.

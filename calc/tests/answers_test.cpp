@@ -358,7 +358,7 @@ TEST(ModifiedRateOfReturn, SaysWhyThereIsNone) {
          Fault::kNone},
         {"one time", {{u"3", u"-100"}, {u"3.0", u"110"}}, u"10", u"12", kNoTimeSpan, Fault::kNone},
         {"a bad finance rate", kFiveYears, u"ten", u"x", u"rate ten is no good.", Fault::kNone},
-        {"a bad reinvestment rate", kFiveYears, u"10", u"12 %", u"rate 12 % is no good.",
+        {"a bad reinvestment rate", kFiveYears, u"10", u"12 p.c.", u"rate 12 p.c. is no good.",
          Fault::kNone},
         {"a bad cell",
          {{u"0", u"-1"}, {u"1x", u"3"}},
