@@ -195,10 +195,15 @@ FileRef FileSystem::OpenToRewrite(const NativeName& path) {
 
 FileRef FileSystem::CreateNew(const NativeName& path, const SaveTarget& target, int& error) {
     // The new file has the attributes of the one it replaces from the start, whatever the
-    // replace itself keeps.
+    // replace itself keeps; a copy of an existing file, or its replacement until the
+    // replace gives it the file's security, is the user's alone (Wine makes it 0640, not
+    // 0644, on Linux).
     const DWORD kept = target.mode & kKeptAttributes;
-    const FileHandle file = Create(path.c_str(), GENERIC_WRITE, 0, CREATE_NEW,
-                                   kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
+    const DWORD attributes = kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
+    const FileHandle file =
+        target.kind == TargetKind::kMissing
+            ? Create(path.c_str(), GENERIC_WRITE, 0, CREATE_NEW, attributes)
+            : CreatePrivate(path.c_str(), GENERIC_WRITE, CREATE_NEW, attributes);
     if (file == InvalidFileHandle()) {
         error = static_cast<int>(GetLastError());
         return kNoFile;

@@ -1,4 +1,7 @@
+#include <vector>
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <sddl.h>
 
 #include "table/file_system.h"
 
@@ -6,11 +9,53 @@ namespace korveline::table {
 
 namespace {
 
+// The saving user's security identifier as text ("S-1-5-21-..."); empty with the error
+// left for GetLastError when it cannot be read.
+std::wstring UserSid() {
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) {
+        return std::wstring();
+    }
+    DWORD size = 0;
+    GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> buffer(size);
+    std::wstring text;
+    wchar_t* sid = nullptr;
+    if (size > 0 && GetTokenInformation(token, TokenUser, buffer.data(), size, &size)
+        && ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(buffer.data())->User.Sid, &sid)) {
+        text = sid;
+        LocalFree(sid);
+    }
+    const DWORD error = GetLastError();
+    CloseHandle(token);
+    SetLastError(error);
+    return text;
+}
+
 class Win32FileSystem final : public FileSystem {
 public:
     FileHandle Create(const wchar_t* name, std::uint32_t access, std::uint32_t share,
                       std::uint32_t disposition, std::uint32_t flags) override {
         return CreateFileW(name, access, share, nullptr, disposition, flags, nullptr);
+    }
+
+    FileHandle CreatePrivate(const wchar_t* name, std::uint32_t access, std::uint32_t disposition,
+                             std::uint32_t flags) override {
+        const std::wstring user = UserSid();
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        // Read, write and delete for the user alone; nothing inherited from the folder.
+        const std::wstring rule = L"D:P(A;;FRFWSD;;;" + user + L")";
+        if (user.empty()
+            || !ConvertStringSecurityDescriptorToSecurityDescriptorW(rule.c_str(), SDDL_REVISION_1,
+                                                                     &descriptor, nullptr)) {
+            return InvalidFileHandle();
+        }
+        SECURITY_ATTRIBUTES security{sizeof security, descriptor, FALSE};
+        const HANDLE file = CreateFileW(name, access, 0, &security, disposition, flags, nullptr);
+        const DWORD error = GetLastError();
+        LocalFree(descriptor);
+        SetLastError(error);
+        return file;
     }
 
     bool Read(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* read) override {

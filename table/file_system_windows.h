@@ -30,6 +30,10 @@ public:
     /// CreateFileW, without security attributes or template.
     virtual FileHandle Create(const wchar_t* name, std::uint32_t access, std::uint32_t share,
                               std::uint32_t disposition, std::uint32_t flags) = 0;
+    /// CreateFileW of a new file that only the saving user may open (a security
+    /// descriptor of one entry, the user's), shared with nobody while it is open.
+    virtual FileHandle CreatePrivate(const wchar_t* name, std::uint32_t access,
+                                     std::uint32_t disposition, std::uint32_t flags) = 0;
     virtual bool Read(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* read) = 0;
     virtual bool Write(FileHandle file, const void* buffer, std::uint32_t size,
                        std::uint32_t* written) = 0;

@@ -8,12 +8,16 @@
 #include <string_view>
 #include <vector>
 #include <windows.h>
+// After <windows.h>, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
 #include "table/file_error.h"
+#include "table/file_system.h"
 #include "table/memory_table.h"
 #include "table/table_ops.h"
 #include "table/testing/windows_file_bytes.h"
@@ -181,6 +185,12 @@ public:
                       std::uint32_t disposition, std::uint32_t flags) override {
         return Inject(Call::kCreate) ? InvalidFileHandle()
                                      : real_.Create(name, access, share, disposition, flags);
+    }
+
+    FileHandle CreatePrivate(const wchar_t* name, std::uint32_t access, std::uint32_t disposition,
+                             std::uint32_t flags) override {
+        return Inject(Call::kCreate) ? InvalidFileHandle()
+                                     : real_.CreatePrivate(name, access, disposition, flags);
     }
 
     bool Read(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* read) override {
@@ -509,6 +519,40 @@ TEST(WindowsCashFlowFile, ReplaceKeepsTheAttributes) {
     ASSERT_EQ(SaveError(TableOf({{u"new", u"2"}}), name), std::nullopt);
     EXPECT_EQ(ReadBytes(name), "new\t2\t\r\n");
     EXPECT_EQ(GetFileAttributesW(name.c_str()) & (kKept | FILE_ATTRIBUTE_READONLY), kKept);
+}
+
+// A file Save makes beside an existing file (the copy of its previous contents, or its
+// replacement until the replace gives it the file's security) is the saving user's
+// alone, whatever the folder would give it: under Wine a copy of a private Linux file is
+// not readable by everyone.
+TEST(WindowsCashFlowFile, TemporaryFileOfAnExistingFileIsTheUsers) {
+    const TempFolder folder;
+    const std::wstring name = folder.File(L".cash.tsv.copy.tmp");
+    SaveTarget existing;
+    existing.kind = TargetKind::kFile;
+    int error = 0;
+    const FileRef file = RealFileSystem().CreateNew(name, existing, error);
+    ASSERT_NE(file, kNoFile) << error;
+    RealFileSystem().CloseFile(file);
+
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    ASSERT_EQ(GetNamedSecurityInfoW(name.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
+                                    nullptr, nullptr, &dacl, nullptr, &descriptor),
+              ERROR_SUCCESS);
+    wchar_t* text = nullptr;
+    ASSERT_TRUE(ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr));
+    const std::wstring dacl_text = text;
+    LocalFree(text);
+    LocalFree(descriptor);
+    // The user may open it; nobody else but the system: not everyone, not the users or
+    // guests, not those who signed in.
+    const std::string shown = numtext::ToUtf8(U16(dacl_text));
+    EXPECT_NE(dacl_text.find(L";;;S-1-5-21-"), std::wstring::npos) << shown;
+    for (const wchar_t* others : {L";;;WD)", L";;;BU)", L";;;BG)", L";;;AU)", L";;;IU)"}) {
+        EXPECT_EQ(dacl_text.find(others), std::wstring::npos) << shown;
+    }
 }
 
 }  // namespace

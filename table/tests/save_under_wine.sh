@@ -4,8 +4,8 @@
 # bits) is kept, long names of wide characters are saved, and the names Windows keeps for
 # devices are refused. Arguments: the wine-run script and korveline-batch.exe.
 set -uo pipefail
-wine_run=$1
-program=$2
+wine_run=$(realpath "$1")
+program=$(realpath "$2")
 folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
@@ -27,7 +27,10 @@ run() {
 mkdir -p x/docs x/work
 printf 'precious\t1\t\r\n' >x/docs/real.tsv
 ln -s ../docs/real.tsv x/work/link.tsv
-(cd x/work && run cell 0 amount 2 save link.tsv && [ "$status" = 0 ]) || fail "save through a link: $message"
+cd x/work || exit 1
+run cell 0 amount 2 save link.tsv
+cd "$folder" || exit 1
+[ "$status" = 0 ] || fail "save through a link: $message"
 [ -L x/work/link.tsv ] || fail "the link is no link any more"
 [ "$(cat x/docs/real.tsv)" = $'0\t2\t\r' ] || fail "the file the link names was not written"
 [ "$(ls -A x/work x/docs | grep -c tmp)" = 0 ] || fail "a temporary file stayed"
