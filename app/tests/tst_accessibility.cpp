@@ -17,8 +17,8 @@
 #include "app/string_grid.h"
 #include "app/tests/window_steps.h"
 #include "app/uMain.h"
-#include "testing/example_settings.h"
 #include "plot/description.h"
+#include "testing/example_settings.h"
 
 using korveline::app::ToQString;
 namespace numtext = korveline::numtext;

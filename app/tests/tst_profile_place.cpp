@@ -15,8 +15,8 @@
 #include "app/string_grid.h"
 #include "app/tests/window_steps.h"
 #include "app/uMain.h"
-#include "testing/example_settings.h"
 #include "plot/module_api.h"
+#include "testing/example_settings.h"
 
 using korveline::app::kBesideGap;
 using korveline::app::PlaceBeside;
