@@ -13,15 +13,6 @@
 
 namespace korveline::app {
 
-namespace {
-
-RateDialog::ExecuteFn& ExecuteHook() {
-    static RateDialog::ExecuteFn hook;
-    return hook;
-}
-
-}  // namespace
-
 RateDialog::RateDialog(std::u16string_view title, std::vector<Field> fields,
                        std::u16string_view example, QWidget* parent)
     : QObject(parent),
@@ -37,9 +28,6 @@ void RateDialog::SetTexts(std::vector<std::u16string> texts) {
 }
 
 bool RateDialog::Execute() {
-    if (const ExecuteFn hook = ExecuteHook()) {  // a copy: the hook may replace itself
-        return hook(*this);
-    }
     const std::unique_ptr<QDialog> dialog = MakeQtDialog();
     if (dialog->exec() != QDialog::Accepted) {
         return false;
@@ -49,10 +37,6 @@ bool RateDialog::Execute() {
         texts_[i] = FromQString(edits[static_cast<qsizetype>(i)]->text());
     }
     return true;
-}
-
-RateDialog::ExecuteFn RateDialog::SetExecuteHook(ExecuteFn hook) {
-    return std::exchange(ExecuteHook(), std::move(hook));
 }
 
 std::unique_ptr<QDialog> RateDialog::MakeQtDialog() const {

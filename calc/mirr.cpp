@@ -63,7 +63,7 @@ ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance, dou
 
 void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view finance_text,
                           std::u16string_view reinvest_text, const numtext::TFormatSettings& fs,
-                          const table::ShowMessageFn& show_message, const AddLineFn& add_line) {
+                          const MessageOut& show_message, const AddLineFn& add_line) {
     const std::optional<double> finance = ReadRatePercent(finance_text, fs, show_message);
     if (!finance) {
         return;

@@ -50,6 +50,6 @@ ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance, dou
 ///     gives "Modified rate of return is 12.61 %"
 void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view finance_text,
                           std::u16string_view reinvest_text, const numtext::TFormatSettings& fs,
-                          const table::ShowMessageFn& show_message, const AddLineFn& add_line);
+                          const MessageOut& show_message, const AddLineFn& add_line);
 
 }  // namespace korveline::calc

@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
@@ -47,6 +48,7 @@
 
 #include "app/application.h"
 #include "app/close_question.h"
+#include "app/document.h"
 #include "app/edit_box.h"
 #include "app/file_dialog.h"
 #include "app/file_drop.h"
@@ -54,8 +56,10 @@
 #include "app/memo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
+#include "app/questions.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
+#include "app/tests/scripted_questions.h"
 #include "app/uMain.h"
 #include "numtext/display_text.h"
 #include "numtext/testing/example_header.h"
@@ -184,6 +188,13 @@ private slots:
     void closeQuestionBox();
     void logOutAsks();
     void titleFollowsFileAndChanges();
+    void startFileIsNoStep();
+    void exitWithHistoryIsClean();
+    void resultLinesAreNoTypingOfTheLog();
+    void keysAfterCancelledMenu_data();
+    void keysAfterCancelledMenu();
+    void menuActsAlikeHoweverOpened_data();
+    void menuActsAlikeHoweverOpened();
     void droppedFileLoads();
     void menuKeys_data();
     void menuKeys();
@@ -230,6 +241,7 @@ private:
     QRect box_screen_;
     QRect box_frame_;
 
+    korveline::app::testing::ScriptedQuestions person_;
     std::unique_ptr<TForm1> form_;
     QStringList messages_;
     std::deque<std::optional<QString>> answers_;  // for the next dialogs: a name, or cancel
@@ -245,9 +257,8 @@ void Form1Test::init() {
     showings_.clear();
     unexpected_.clear();
     modal_expected_ = nullptr;
-    korveline::app::SetMessageBoxHook(
-        [this](std::u16string_view text) { messages_.append(ToQString(text)); });
-    FileDialog::SetExecuteHook([this](FileDialog& dialog) {
+    person_.message = [this](std::u16string_view text) { messages_.append(ToQString(text)); };
+    person_.file = [this](FileDialog& dialog) {
         showings_.push_back(
             {dialog.DialogKind(), ToQString(dialog.Filter()), ToQString(dialog.FileName())});
         if (answers_.empty()) {
@@ -261,7 +272,8 @@ void Form1Test::init() {
         }
         dialog.SetFileName(FromQString(*answer));
         return true;
-    });
+    };
+    person_.close = nullptr;
     // The safety net: a modal window nobody expected would wait for a person forever.
     modal_watch_.setInterval(100);
     QObject::connect(&modal_watch_, &QTimer::timeout, this, [this] {
@@ -283,8 +295,9 @@ void Form1Test::cleanup() {
     form_.reset();
     modal_watch_.stop();
     modal_watch_.disconnect();
-    korveline::app::SetMessageBoxHook({});
-    FileDialog::SetExecuteHook({});
+    person_.message = nullptr;
+    person_.file = nullptr;
+    person_.close = nullptr;
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_));
     QVERIFY2(messages_.isEmpty(), qPrintable(QStringLiteral("messages nobody checked: ")
                                              + messages_.join(QStringLiteral(" / "))));
@@ -435,7 +448,8 @@ void Form1Test::menus_data() {
     QTest::addColumn<QString>("caption");  // "&" before the access key
     QTest::addColumn<QStringList>("items");
     // Each item's shortcuts, "" for none; "<Cut>" and so on: the platform's standard keys
-    // (Ctrl+X... first); "<Redo>": Ctrl+Shift+Z, Ctrl+Y, then the platform's others.
+    // (Ctrl+X... first), Delete's then Backspace; "<Redo>": Ctrl+Shift+Z, Ctrl+Y, then the
+    // platform's others.
     QTest::addColumn<QStringList>("keys");
     // The items of File, Calculate and Clear keep their captions: no access keys there.
     QTest::newRow("File") << 0 << "&File" << QStringList{"Load", "Save"}
@@ -495,6 +509,9 @@ void Form1Test::menus() {
                 }
                 QCOMPARE(platform_keys.value(0), QLatin1String(first_key[k].second));
                 expected = platform_keys.join(QStringLiteral(", "));
+                if (standard[k].second == QKeySequence::Delete) {
+                    expected += QStringLiteral(", Backspace");  // as in a spreadsheet
+                }
             }
         }
         if (expected == QLatin1String("<Redo>")) {
@@ -984,24 +1001,25 @@ void Form1Test::commandSeesOpenEditor() {
     QCOMPARE(editor->text(), QStringLiteral("-100"));
     QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
 
+    // The command sees the cell as typed, and the edit ends first, as in a spreadsheet.
     form_->menRR->trigger();
     QCOMPARE(MemoLines(), QStringList{"Rate of return is 10.00 % after 1 iterations"});
-    QCOMPARE(OpenEditor(), editor);  // still editing
-    QVERIFY(editor->isVisible());
-    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(!EditorOpen());
     QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Typing"));
 }
 
 void Form1Test::commandRewritesOpenEditor() {
     auto* grid = FocusCell(0, 0);
     QTest::keyClick(grid, Qt::Key_7);
-    QLineEdit* editor = OpenEditor();
-    QVERIFY(editor != nullptr);
+    QVERIFY(OpenEditor() != nullptr);
     QCOMPARE(Cell(0, 0), QStringLiteral("7"));
-    form_->menuClearTable->trigger();  // the editor takes the cell's new text ...
-    QCOMPARE(editor->text(), QStringLiteral("0"));
-    QTest::keyClick(editor, Qt::Key_Return);  // ... so closing it keeps that text
+    form_->menuClearTable->trigger();  // the typing ends as one step, then the table clears
+    QVERIFY(!EditorOpen());
     QCOMPARE(Cell(0, 0), QStringLiteral("0"));
+    form_->menUndo->trigger();
+    QCOMPARE(Cell(0, 0), QStringLiteral("7"));
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Typing"));
 }
 
 // --- The window as a person uses it ---------------------------------------------------------
@@ -1400,7 +1418,7 @@ QString MessageTextName() {
 }
 
 void Form1Test::LookAtNextMessageBox(std::function<void(const QMessageBox&)> look) {
-    korveline::app::SetMessageBoxHook({});  // the real box
+    person_.message = nullptr;  // the real box
     modal_expected_ = "QMessageBox";
     box_screen_ = QRect();
     box_frame_ = QRect();
@@ -1613,11 +1631,11 @@ void Form1Test::startOnFile() {
     int argc = 2;
     TForm1* made = nullptr;
     bool shown_before_message = true;
-    korveline::app::SetMessageBoxHook([&](std::u16string_view text) {
+    person_.message = [&](std::u16string_view text) {
         shown_before_message = shown_before_message && made != nullptr && made->isVisible()
                                && made->windowHandle()->isExposed();
         messages_.append(ToQString(text));
-    });
+    };
     Application application(argc, argv);
     application.Initialize();
     application.CreateForm(made);
@@ -1723,7 +1741,7 @@ void Form1Test::messageBoxCloses_data() {
 
 void Form1Test::messageBoxCloses() {
     QFETCH(int, key);
-    korveline::app::SetMessageBoxHook({});  // the real box
+    person_.message = nullptr;  // the real box
     modal_expected_ = "QMessageBox";
     QString seen;
     bool closed = false;
@@ -1976,7 +1994,7 @@ void Form1Test::fileDialogExecute() {
         QFile(chosen).open(QIODevice::WriteOnly);  // replaced without a question
     }
     FileDialog* dialog = save ? form_->SaveDialog1 : form_->OpenDialog1;
-    FileDialog::SetExecuteHook({});   // the real dialog
+    person_.file = nullptr;           // the real dialog
     modal_expected_ = "QFileDialog";  // any other modal, a question above all, fails
     dialog->SetFilter(u"tab separated values|*.tsv");
     dialog->SetFileName(FromQString(before));
@@ -2083,7 +2101,7 @@ void Form1Test::undoRedoEachChange() {
     QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo"));
     QVERIFY(!form_->menUndo->isEnabled());
     QVERIFY(!form_->menRedo->isEnabled());
-    QVERIFY(!form_->TableChanged());
+    QVERIFY(!form_->Doc().Changed());
     const QStringList before = Table();
     SelectBlock(2, 0, 4, 1);
     const QString selection_before = SelectionText();
@@ -2127,15 +2145,15 @@ void Form1Test::undoRedoEachChange() {
     const QString selection_after = SelectionText();
     const bool loaded = change == QLatin1String("load") || change == QLatin1String("open file");
     QVERIFY(after != before);
-    QCOMPARE(form_->History().count(), 1);
+    QCOMPARE(form_->Doc().History().count(), 1);
     QCOMPARE(form_->menUndo->text(), step);
     QVERIFY(form_->menUndo->isEnabled());
-    QCOMPARE(form_->TableChanged(), !loaded);  // a loaded table is the file's: unchanged
+    QCOMPARE(form_->Doc().Changed(), !loaded);  // a loaded table is the file's: unchanged
 
     // Each way of undoing and redoing, in turn: the keys, then the menu.
     QTest::keyClick(form_->focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Table(), before);
-    QCOMPARE(form_->TableChanged(), loaded);
+    QVERIFY(!form_->Doc().Changed());  // as it was, and the file name and saved state too
     if (change != QLatin1String("typing") && change != QLatin1String("huge")
         && change != QLatin1String("repeat") && change != QLatin1String("paste")) {
         QCOMPARE(SelectionText(), selection_before);
@@ -2153,7 +2171,7 @@ void Form1Test::undoRedoEachChange() {
     form_->menRedo->trigger();
     QCOMPARE(Table(), after);
     QVERIFY(!form_->menRedo->isEnabled());
-    QCOMPARE(form_->TableChanged(), !loaded);
+    QCOMPARE(form_->Doc().Changed(), !loaded);
 }
 
 void Form1Test::TypeIntoGrid(const QString& text) const {
@@ -2180,22 +2198,22 @@ void Form1Test::undoKeepsSharedTexts() {
     // Rewriting a cell with an equal text keeps its string, and records no step.
     grid->RecordChange(QStringLiteral("Same"), [&] { grid->SetCells(1, 3, FromQString(big)); });
     QCOMPARE(grid->item(3, 1)->text().constData(), data);
-    QCOMPARE(form_->History().count(), 1);
+    QCOMPARE(form_->Doc().History().count(), 1);
 }
 
 void Form1Test::historyKeepsItsStepLimit() {
     auto* grid = FocusCell(0, 1);
-    for (int edit = 0; edit < TForm1::kHistorySteps + 5; ++edit) {
+    for (int edit = 0; edit < korveline::app::Document::kHistorySteps + 5; ++edit) {
         grid->RecordChange(QStringLiteral("Edit"),
                            [&] { grid->SetCells(1, 0, FromQString(QString::number(edit))); });
     }
-    QCOMPARE(form_->History().count(), TForm1::kHistorySteps);
-    QVERIFY(form_->TableChanged());
-    while (form_->History().canUndo()) {
-        form_->History().undo();
+    QCOMPARE(form_->Doc().History().count(), korveline::app::Document::kHistorySteps);
+    QVERIFY(form_->Doc().Changed());
+    while (form_->Doc().History().canUndo()) {
+        form_->Doc().History().undo();
     }
     QCOMPARE(Cell(1, 0), QStringLiteral("4"));  // the oldest steps are gone
-    QVERIFY(form_->TableChanged());             // and with them the fresh table
+    QVERIFY(form_->Doc().Changed());            // and with them the fresh table
 }
 
 void Form1Test::clearMemoUndone() {
@@ -2205,7 +2223,7 @@ void Form1Test::clearMemoUndone() {
     form_->menClrMemo->trigger();
     QCOMPARE(MemoLines(), QStringList());
     QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Clear Memo"));
-    QVERIFY(!form_->TableChanged());  // the log is not saved: no change to ask about
+    QVERIFY(!form_->Doc().Changed());  // the log is not saved: no change to ask about
     form_->menUndo->trigger();
     QCOMPARE(MemoLines(), first);
     // Lines added since stay below the ones put back.
@@ -2217,7 +2235,7 @@ void Form1Test::clearMemoUndone() {
     QCOMPARE(MemoLines(), QStringList());
     // An empty log's Clear Memo is no step.
     form_->menClrMemo->trigger();
-    QCOMPARE(form_->History().count(), 1);
+    QCOMPARE(form_->Doc().History().count(), 1);
 }
 
 void Form1Test::editorUndoesItsOwnTypingFirst() {
@@ -2352,7 +2370,7 @@ void Form1Test::closeQuestion() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saved.tsv"));
     int asked = 0;
-    korveline::app::SetCloseQuestionHook([&](QWidget* parent) {
+    person_.close = [&](QWidget* parent) {
         ++asked;
         if (parent != form_.get()) {
             unexpected_ += QStringLiteral("the question's parent is not the window; ");
@@ -2360,7 +2378,7 @@ void Form1Test::closeQuestion() {
         return answer == QLatin1String("save")      ? korveline::app::CloseAnswer::kSave
                : answer == QLatin1String("discard") ? korveline::app::CloseAnswer::kDiscard
                                                     : korveline::app::CloseAnswer::kCancel;
-    });
+    };
     if (changed) {
         FocusCell(0, 1);
         TypeIntoGrid(QStringLiteral("-100"));  // left open: typing counts at once
@@ -2374,7 +2392,7 @@ void Form1Test::closeQuestion() {
         answers_ = {dir.filePath(QStringLiteral("no such folder/saved.tsv"))};
     }
     QCOMPARE(form_->close(), closes);
-    korveline::app::SetCloseQuestionHook({});
+    person_.close = nullptr;
     QCOMPARE(asked, changed ? 1 : 0);
     QCOMPARE(form_->isVisible(), !closes);
     QCOMPARE(Table(), typed);
@@ -2388,7 +2406,7 @@ void Form1Test::closeQuestion() {
         QCOMPARE(file.readAll(), QByteArray("0\t-100\t\r\n"));
     }
     if (changed && !closes) {
-        QVERIFY(form_->TableChanged());  // still changed: asked again next time
+        QVERIFY(form_->Doc().Changed());  // still changed: asked again next time
     }
 }
 
@@ -2422,10 +2440,10 @@ void Form1Test::closeQuestionBox() {
 void Form1Test::logOutAsks() {
     int asked = 0;
     korveline::app::CloseAnswer answer = korveline::app::CloseAnswer::kCancel;
-    korveline::app::SetCloseQuestionHook([&](QWidget*) {
+    person_.close = [&](QWidget*) {
         ++asked;
         return answer;
-    });
+    };
     QVERIFY(form_->LetSessionEnd(true));  // nothing changed: nothing asked
     QCOMPARE(asked, 0);
     auto* grid = form_->StringGrid1;
@@ -2443,7 +2461,6 @@ void Form1Test::logOutAsks() {
     answer = korveline::app::CloseAnswer::kCancel;
     QVERIFY(!form_->close());  // but a later one does
     QCOMPARE(asked, 3);
-    korveline::app::SetCloseQuestionHook({});
 }
 
 void Form1Test::titleFollowsFileAndChanges() {
@@ -2492,8 +2509,195 @@ void Form1Test::titleFollowsFileAndChanges() {
     answers_ = {other};
     form_->menLoad->trigger();
     QCOMPARE(shown(), QStringLiteral("other.tsv \u2014 ") + caption);
-    form_->menUndo->trigger();  // the load undone: the table is not the file's
-    QCOMPARE(shown(), QStringLiteral("other.tsv* \u2014 ") + caption);
+    // The load undone: the table, its file's name and its saved state are as before it.
+    form_->menUndo->trigger();
+    QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
+    QCOMPARE(shown(), saved);
+    QVERIFY(!form_->Doc().Changed());
+    form_->menRedo->trigger();
+    QCOMPARE(Cell(1, 0), QStringLiteral("-300"));
+    QCOMPARE(shown(), QStringLiteral("other.tsv \u2014 ") + caption);
+    // Save goes to the file the title names: after the load undone, the first one.
+    form_->menUndo->trigger();
+    edit(u"-400");
+    answers_ = {std::nullopt};
+    form_->menSave->trigger();
+    QCOMPARE(showings_.back().start_name, path);
+}
+
+void Form1Test::startFileIsNoStep() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("good.tsv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("0\t-100\r\n1\t110\r\n");
+    }
+    form_->OpenStartFile(FromQString(path));
+    QCOMPARE(Cell(1, 1), QStringLiteral("110"));
+    QVERIFY(!form_->menUndo->isEnabled());
+    QVERIFY(!form_->isWindowModified());
+    QCOMPARE(form_->windowHandle()->title(),
+             QStringLiteral("good.tsv \u2014 KORVELINE  Rate of Return calculator"));
+    QTest::keyClick(FocusCell(0, 1), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Cell(1, 1), QStringLiteral("110"));
+    QVERIFY(!form_->isWindowModified());
+    // A change and its undo bring back the file's table, unchanged.
+    TypeIntoGrid(QStringLiteral("5"));
+    QTest::keyClick(OpenEditor(), Qt::Key_Return);
+    QVERIFY(form_->isWindowModified());
+    form_->menUndo->trigger();
+    QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
+    QVERIFY(!form_->isWindowModified());
+    QVERIFY(!form_->menUndo->isEnabled());
+}
+
+void Form1Test::exitWithHistoryIsClean() {
+    // Built with the sanitizers (the asan preset), this is where a window that reported
+    // its history's end to itself while being destroyed failed.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("good.tsv"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("0\t-100\r\n");
+    }
+    form_->OpenStartFile(FromQString(path));
+    FocusCell(0, 1);
+    TypeIntoGrid(QStringLiteral("5"));
+    QTest::keyClick(OpenEditor(), Qt::Key_Return);
+    int asked = 0;
+    person_.close = [&](QWidget*) {
+        ++asked;
+        return korveline::app::CloseAnswer::kDiscard;
+    };
+    QSignalSpy titles(form_.get(), &QWidget::windowTitleChanged);
+    QVERIFY(form_->close());
+    QCOMPARE(asked, 1);
+    form_.reset();
+    QCOMPARE(titles.count(), 0);
+}
+
+void Form1Test::resultLinesAreNoTypingOfTheLog() {
+    auto* grid = form_->StringGrid1;
+    grid->RecordChange(QStringLiteral("Edit"), [&] { grid->SetCells(1, 0, u"-100"); });
+    form_->menPV->trigger();
+    form_->menRR->trigger();
+    const QStringList results = MemoLines();
+    QCOMPARE(results.size(), 32);
+    QVERIFY(MakeActive());
+    form_->Memo1->setFocus();
+    // The log has no typing of the person's to undo: the key is Edit > Undo's.
+    QTest::keyClick(form_->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(MemoLines(), results);
+    QCOMPARE(Cell(1, 0), QString());
+    QCOMPARE(form_->menRedo->text(), QStringLiteral("&Redo Edit"));
+    // What the person types into the log is theirs to undo there.
+    form_->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form_->Memo1, QStringLiteral(" ok"));
+    QCOMPARE(MemoLines().constLast(), results.constLast() + QStringLiteral(" ok"));
+    QTest::keyClick(form_->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(MemoLines(), results);
+    QCOMPARE(Cell(1, 0), QString());  // the table's history untouched
+    // Lines appended after typing are not taken back either.
+    QTest::keyClicks(form_->Memo1, QStringLiteral(" ok"));
+    form_->menRR->trigger();
+    QCOMPARE(MemoLines().size(), 33);
+    QTest::keyClick(form_->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(MemoLines().size(), 33);
+}
+
+void Form1Test::keysAfterCancelledMenu_data() {
+    QTest::addColumn<int>("menu_key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("escapes");
+    QTest::newRow("F10, Escape twice") << int(Qt::Key_F10) << int(Qt::NoModifier) << 2;
+    QTest::newRow("Alt+E, Escape twice") << int(Qt::Key_E) << int(Qt::AltModifier) << 2;
+    QTest::newRow("Alt+C, Escape twice") << int(Qt::Key_C) << int(Qt::AltModifier) << 2;
+}
+
+void Form1Test::keysAfterCancelledMenu() {
+    QFETCH(int, menu_key);
+    QFETCH(int, modifiers);
+    QFETCH(int, escapes);
+    QVERIFY(MakeActive());
+    FocusCell(0, 1);
+    TypeIntoGrid(QStringLiteral("12"));
+    QLineEdit* editor = OpenEditor();
+    QTest::keyClick(editor, static_cast<Qt::Key>(menu_key),
+                    static_cast<Qt::KeyboardModifiers>(modifiers));
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    for (int i = 0; i < escapes; ++i) {
+        QWidget* target = QApplication::activePopupWidget() != nullptr
+                              ? QApplication::activePopupWidget()
+                              : QApplication::focusWidget();
+        QVERIFY(target != nullptr);
+        QTest::keyClick(target, Qt::Key_Escape);
+    }
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QVERIFY(MakeActive());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+    QVERIFY(EditorOpen());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("34"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Cell(1, 0), QStringLiteral("1234"));
+}
+
+void Form1Test::menuActsAlikeHoweverOpened_data() {
+    QTest::addColumn<bool>("by_f10");
+    QTest::newRow("Alt+letter") << false;
+    QTest::newRow("F10 and the arrows") << true;
+}
+
+void Form1Test::menuActsAlikeHoweverOpened() {
+    QFETCH(bool, by_f10);
+    // Opens the menu `index` (File 0, Edit 1, Calculate 2) as a person would; gives it.
+    const auto open_menu = [&](int index) -> QWidget* {
+        const auto popup = [] { return QApplication::activePopupWidget() != nullptr; };
+        if (by_f10) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+            for (int i = 0; i < index; ++i) {
+                if (!QTest::qWaitFor(popup)) {
+                    return nullptr;
+                }
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+            }
+        } else {
+            const Qt::Key letters[] = {Qt::Key_F, Qt::Key_E, Qt::Key_C};
+            QTest::keyClick(QApplication::focusWidget(), letters[index], Qt::AltModifier);
+        }
+        return QTest::qWaitFor(popup) ? QApplication::activePopupWidget() : nullptr;
+    };
+    QVERIFY(MakeActive());
+    form_->StringGrid1->SetCells(1, 0, u"-100");
+    FocusCell(1, 1);
+    TypeIntoGrid(QStringLiteral("20.37"));
+    QLineEdit* editor = OpenEditor();
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+    // Edit > Delete acts on the text being edited: the two digits selected go.
+    QWidget* menu = open_menu(1);
+    QVERIFY(menu != nullptr);
+    QTest::keyClick(menu, Qt::Key_D);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QVERIFY(MakeActive());
+    QVERIFY(EditorOpen());
+    QCOMPARE(OpenEditor(), editor);
+    QCOMPARE(editor->text(), QStringLiteral("20."));
+    QCOMPARE(Cell(1, 1), QStringLiteral("20."));
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Typing"));
+    // Calculate > Present Value sees the cell as typed and ends the edit first.
+    menu = open_menu(2);
+    QVERIFY(menu != nullptr);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QTRY_COMPARE(MemoLines().value(0), QStringLiteral("at 0 % PV is -$80.00"));
+    QVERIFY(MakeActive());
+    QVERIFY(!EditorOpen());
+    QTRY_VERIFY(QApplication::focusWidget() == form_->StringGrid1);
+    TypeIntoGrid(QStringLiteral("34"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Cell(1, 1), QStringLiteral("34"));
 }
 
 void Form1Test::droppedFileLoads() {
