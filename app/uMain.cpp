@@ -155,8 +155,8 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
 }
 
 void TForm1::MakeMenus() {
-    // Access keys on the bar; the items of File, Calculate and Clear keep their captions as
-    // they are. Each menu's items are made in its own Make...Items.
+    // Access keys on the bar and on every item, the captions' text as it is. Each menu's
+    // items are made in its own Make...Items.
     MenuItem1 = MainMenu1->addMenu(QStringLiteral("&File"));
     menEdit = MainMenu1->addMenu(QStringLiteral("&Edit"));
     menCalc = MainMenu1->addMenu(QStringLiteral("&Calculate"));
@@ -181,12 +181,16 @@ void TForm1::MakeMenus() {
 }
 
 void TForm1::MakeFileItems() {
-    menLoad = MenuItem1->addAction(QStringLiteral("Load"));
+    menLoad = MenuItem1->addAction(QStringLiteral("&Load"));
     menLoad->setShortcut(QKeySequence::Open);
-    menSave = MenuItem1->addAction(QStringLiteral("Save"));
+    menSave = MenuItem1->addAction(QStringLiteral("&Save"));
     menSave->setShortcut(QKeySequence::Save);
     ConnectAction(menLoad, &TForm1::menLoadClick);
     ConnectAction(menSave, &TForm1::menSaveClick);
+    MenuItem1->addSeparator();
+    menQuit = MenuItem1->addAction(QStringLiteral("&Quit"));
+    menQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ConnectAction(menQuit, &TForm1::menQuitClick);
 }
 
 void TForm1::MakeEditItems() {
@@ -218,21 +222,21 @@ void TForm1::MakeEditItems() {
 }
 
 void TForm1::MakeCalculateItems() {
-    menPV = menCalc->addAction(QStringLiteral("Present Value"));
-    menRR = menCalc->addAction(QStringLiteral("Rate of Return"));
+    menPV = menCalc->addAction(QStringLiteral("&Present Value"));
+    menRR = menCalc->addAction(QStringLiteral("&Rate of Return"));
     ConnectAction(menPV, &TForm1::menPVClick);
     ConnectAction(menRR, &TForm1::menRRClick);
 
     // Beyond the two calculations: the answers korveline-batch also gives.
     menCalc->addSeparator();
-    menPVAt = menCalc->addAction(QStringLiteral("Present Value at Rate…"));
-    menAllRates = menCalc->addAction(QStringLiteral("Every Rate of Return"));
-    menMIRR = menCalc->addAction(QStringLiteral("Modified Rate of Return…"));
+    menPVAt = menCalc->addAction(QStringLiteral("Present Value &at Rate…"));
+    menAllRates = menCalc->addAction(QStringLiteral("&Every Rate of Return"));
+    menMIRR = menCalc->addAction(QStringLiteral("&Modified Rate of Return…"));
     ConnectAction(menPVAt, &TForm1::menPVAtClick);
     ConnectAction(menAllRates, &TForm1::menAllRatesClick);
     ConnectAction(menMIRR, &TForm1::menMIRRClick);
     menCalc->addSeparator();
-    menProfile = menCalc->addAction(QStringLiteral("Profile"));
+    menProfile = menCalc->addAction(QStringLiteral("Pr&ofile"));
     ConnectAction(menProfile, &TForm1::menProfileClick);
     const std::u16string example = u"for example " + numtext::GeneralText(7.25L, settings_);
     RateDialog1 = new RateDialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
@@ -245,8 +249,8 @@ void TForm1::MakeCalculateItems() {
 }
 
 void TForm1::MakeClearItems() {
-    menClrMemo = menClear->addAction(QStringLiteral("Clear Memo"));
-    menuClearTable = menClear->addAction(QStringLiteral("Clear Table"));
+    menClrMemo = menClear->addAction(QStringLiteral("Clear &Memo"));
+    menuClearTable = menClear->addAction(QStringLiteral("Clear &Table"));
     ConnectAction(menClrMemo, &TForm1::menClrMemoClick);
     ConnectAction(menuClearTable, &TForm1::menuClearTableClick);
 }
@@ -345,6 +349,10 @@ void TForm1::menProfileClick(QObject* /*sender*/) {
     Profile1->show();
     Profile1->raise();
     Profile1->activateWindow();
+}
+
+void TForm1::menQuitClick(QObject* /*sender*/) {
+    close();
 }
 
 void TForm1::menuClearTableClick(QObject* /*sender*/) {

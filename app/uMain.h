@@ -61,6 +61,7 @@ public:
     Memo* Memo1 = nullptr;       ///< the results log
     QAction* menLoad = nullptr;
     QAction* menSave = nullptr;
+    QAction* menQuit = nullptr;  ///< "Quit", Ctrl+Q
     FileDialog* SaveDialog1 = nullptr;
     FileDialog* OpenDialog1 = nullptr;
     QAction* menPV = nullptr;
@@ -100,6 +101,10 @@ public:
     /// the history (with the file's name); once read, the table counts as unchanged and the
     /// title names the file.
     void menLoadClick(QObject* sender);
+
+    /// File > Quit (Ctrl+Q): closes the window as its close box does, asking first about
+    /// unsaved changes.
+    void menQuitClick(QObject* sender);
 
     /// The window's creation: Clear Table, the starting table.
     void FormCreate(QObject* sender);

@@ -94,7 +94,7 @@ void AnswersTest::calculateMenuKeepsItsItemsAndAddsTheAnswers() {
     QStringList captions;
     for (QAction* action : form.menCalc->actions()) {
         if (!action->isSeparator()) {
-            captions.append(action->text());
+            captions.append(action->text().remove(QLatin1Char('&')));  // the access keys
         }
     }
     QCOMPARE(captions.mid(0, 2), QStringList({"Present Value", "Rate of Return"}));

@@ -81,6 +81,16 @@ namespace table = korveline::table;
 
 namespace {
 
+// The file `name` in `dir`, holding `contents`; empty when it cannot be written.
+QString WrittenFile(const QTemporaryDir& dir, const char* name, const QByteArray& contents) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) {
+        return {};
+    }
+    return path;
+}
+
 // One showing of a file dialog as the test saw it.
 struct DialogShowing {
     FileDialog::Kind kind;
@@ -186,6 +196,8 @@ private slots:
     void closeQuestion_data();
     void closeQuestion();
     void closeQuestionBox();
+    void quitAsksAsCloseDoes_data();
+    void quitAsksAsCloseDoes();
     void logOutAsks();
     void titleFollowsFileAndChanges();
     void startFileIsNoStep();
@@ -451,24 +463,24 @@ void Form1Test::menus_data() {
     // (Ctrl+X... first), Delete's then Backspace; "<Redo>": Ctrl+Shift+Z, Ctrl+Y, then the
     // platform's others.
     QTest::addColumn<QStringList>("keys");
-    // The items of File, Calculate and Clear keep their captions: no access keys there.
-    QTest::newRow("File") << 0 << "&File" << QStringList{"Load", "Save"}
-                          << QStringList{"Ctrl+O", "Ctrl+S"};
+    // The items of File, Calculate and Clear keep their captions' text, access keys added.
+    QTest::newRow("File") << 0 << "&File" << QStringList{"&Load", "&Save", "", "&Quit"}
+                          << QStringList{"Ctrl+O", "Ctrl+S", "", "Ctrl+Q"};
     QTest::newRow("Edit") << 1 << "&Edit"
                           << QStringList{"&Undo",  "&Redo",   "", "Cu&t",       "&Copy",
                                          "&Paste", "&Delete", "", "Select &All"}
                           << QStringList{"<Undo>",  "<Redo>",   "", "<Cut>",      "<Copy>",
                                          "<Paste>", "<Delete>", "", "<SelectAll>"};
-    QTest::newRow("Calculate") << 2 << "&Calculate" << QStringList{"Present Value",
-                                                                   "Rate of Return",
+    QTest::newRow("Calculate") << 2 << "&Calculate" << QStringList{"&Present Value",
+                                                                   "&Rate of Return",
                                                                    "",
-                                                                   "Present Value at Rate…",
-                                                                   "Every Rate of Return",
-                                                                   "Modified Rate of Return…",
+                                                                   "Present Value &at Rate…",
+                                                                   "&Every Rate of Return",
+                                                                   "&Modified Rate of Return…",
                                                                    "",
-                                                                   "Profile"}
+                                                                   "Pr&ofile"}
                                << QStringList{"", "", "", "", "", "", "", ""};
-    QTest::newRow("Clear") << 3 << "C&lear" << QStringList{"Clear Memo", "Clear Table"}
+    QTest::newRow("Clear") << 3 << "C&lear" << QStringList{"Clear &Memo", "Clear &Table"}
                            << QStringList{"", ""};
 }
 
@@ -2410,6 +2422,45 @@ void Form1Test::closeQuestion() {
     }
 }
 
+void Form1Test::quitAsksAsCloseDoes_data() {
+    QTest::addColumn<bool>("by_key");  // Ctrl+Q, or the menu's item
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    const int cancel = int(korveline::app::CloseAnswer::kCancel);
+    const int discard = int(korveline::app::CloseAnswer::kDiscard);
+    QTest::newRow("Ctrl+Q, nothing changed") << true << false << cancel << true;
+    QTest::newRow("Ctrl+Q, changes, Cancel") << true << true << cancel << false;
+    QTest::newRow("Ctrl+Q, changes, Discard") << true << true << discard << true;
+    QTest::newRow("File > Quit, changes, Cancel") << false << true << cancel << false;
+    QTest::newRow("File > Quit, changes, Discard") << false << true << discard << true;
+}
+
+void Form1Test::quitAsksAsCloseDoes() {
+    QFETCH(bool, by_key);
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    int asked = 0;
+    person_.close = [&](QWidget*) {
+        ++asked;
+        return static_cast<korveline::app::CloseAnswer>(answer);
+    };
+    QVERIFY(MakeActive());
+    FocusCell(0, 1);
+    if (changed) {
+        TypeIntoGrid(QStringLiteral("-100"));
+        QTest::keyClick(OpenEditor(), Qt::Key_Return);
+    }
+    if (by_key) {
+        QTest::keyClick(form_->StringGrid1, Qt::Key_Q, Qt::ControlModifier);
+    } else {
+        form_->menQuit->trigger();
+    }
+    QCOMPARE(asked, changed ? 1 : 0);
+    QCOMPARE(form_->isVisible(), !closes);
+}
+
 void Form1Test::closeQuestionBox() {
     const std::unique_ptr<QMessageBox> box = korveline::app::MakeCloseQuestion(form_.get());
     QCOMPARE(box->text(), QStringLiteral("Save changes to the cash flows before closing?"));
@@ -2527,12 +2578,8 @@ void Form1Test::titleFollowsFileAndChanges() {
 
 void Form1Test::startFileIsNoStep() {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("good.tsv"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("0\t-100\r\n1\t110\r\n");
-    }
+    const QString path = WrittenFile(dir, "good.tsv", "0\t-100\r\n1\t110\r\n");
+    QVERIFY(!path.isEmpty());
     form_->OpenStartFile(FromQString(path));
     QCOMPARE(Cell(1, 1), QStringLiteral("110"));
     QVERIFY(!form_->menUndo->isEnabled());
@@ -2556,12 +2603,8 @@ void Form1Test::exitWithHistoryIsClean() {
     // Built with the sanitizers (the asan preset), this is where a window that reported
     // its history's end to itself while being destroyed failed.
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("good.tsv"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("0\t-100\r\n");
-    }
+    const QString path = WrittenFile(dir, "good.tsv", "0\t-100\r\n");
+    QVERIFY(!path.isEmpty());
     form_->OpenStartFile(FromQString(path));
     FocusCell(0, 1);
     TypeIntoGrid(QStringLiteral("5"));
