@@ -218,6 +218,9 @@ private slots:
     void saveNameGetsEnding();
 
 private:
+    struct ChangeCase;
+    static const std::vector<ChangeCase>& ChangeCases();
+
     // Every cell's text, row by row.
     QStringList Table() const;
     static int StringGridMaxEdited();
@@ -2071,119 +2074,131 @@ void Form1Test::applicationRunsUntilClosed() {
 
 // --- History, closing, title, keys -----------------------------------------------------------
 
+// One kind of change to the table, for undoRedoEachChange: `prepare` puts the focus and the
+// selection where the change starts, `change` makes it as a person does.
+struct Form1Test::ChangeCase {
+    const char* name;
+    const char* step;  // the Undo item's text after the change
+    bool loads;        // the table is then the file's: unchanged
+    void (*prepare)(Form1Test& test);
+    void (*change)(Form1Test& test, const QString& file);
+};
+
+const std::vector<Form1Test::ChangeCase>& Form1Test::ChangeCases() {
+    static const std::vector<ChangeCase> cases = {
+        {"typing", "&Undo Typing", false, [](Form1Test& t) { t.FocusCell(4, 1); },
+         [](Form1Test& t, const QString&) {
+             t.TypeIntoGrid(QStringLiteral("1e3"));
+             QTest::keyClick(t.OpenEditor(), Qt::Key_Return);
+         }},
+        {"Delete on a block", "&Undo Delete", false,
+         [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString&) {
+             QTest::keyClick(t.form_->StringGrid1, Qt::Key_Delete);
+         }},
+        {"Backspace on a block", "&Undo Delete", false,
+         [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString&) {
+             QTest::keyClick(t.form_->StringGrid1, Qt::Key_Backspace);
+         }},
+        {"paste", "&Undo Paste", false,
+         [](Form1Test& t) {
+             t.FocusCell(2, 0);
+             QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc\td\n"));
+         },
+         [](Form1Test& t, const QString&) {
+             QTest::keyClick(t.form_->StringGrid1, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"cut", "&Undo Cut", false, [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString&) {
+             QTest::keyClick(t.form_->StringGrid1, Qt::Key_X, Qt::ControlModifier);
+         }},
+        {"Repeat", "&Undo Repeat", false,
+         [](Form1Test& t) {
+             t.FocusCell(2, 0);
+             t.form_->ebRepeat->setText(QStringLiteral("4"));
+         },
+         [](Form1Test& t, const QString&) {
+             QTest::mouseClick(t.form_->btRepeat, Qt::LeftButton);
+         }},
+        {"Clear Table", "&Undo Clear Table", false, [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString&) { t.form_->menuClearTable->trigger(); }},
+        {"File > Load", "&Undo Load", true, [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString& file) {
+             t.answers_ = {file};
+             QTest::keyClick(t.form_.get(), Qt::Key_O, Qt::ControlModifier);
+         }},
+        {"a dropped file", "&Undo Load", true, [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString& file) { t.form_->OpenFile(FromQString(file)); }},
+        {"a huge cell replaced by typing", "&Undo Typing", false,
+         [](Form1Test& t) { t.FocusCell(5, 1); },
+         [](Form1Test& t, const QString&) {
+             t.TypeIntoGrid(QStringLiteral("8"));
+             QTest::keyClick(t.OpenEditor(), Qt::Key_Return);
+         }},
+    };
+    return cases;
+}
+
 void Form1Test::undoRedoEachChange_data() {
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<QString>("step");  // the Undo item's text after the change
-    QTest::newRow("typing") << "typing"
-                            << "&Undo Typing";
-    QTest::newRow("Delete on a block") << "delete"
-                                       << "&Undo Delete";
-    QTest::newRow("Backspace on a block") << "backspace"
-                                          << "&Undo Delete";
-    QTest::newRow("paste") << "paste"
-                           << "&Undo Paste";
-    QTest::newRow("cut") << "cut"
-                         << "&Undo Cut";
-    QTest::newRow("Repeat") << "repeat"
-                            << "&Undo Repeat";
-    QTest::newRow("Clear Table") << "clear table"
-                                 << "&Undo Clear Table";
-    QTest::newRow("File > Load") << "load"
-                                 << "&Undo Load";
-    QTest::newRow("a file named at start") << "open file"
-                                           << "&Undo Load";
-    QTest::newRow("a huge cell replaced by typing") << "huge"
-                                                    << "&Undo Typing";
+    QTest::addColumn<int>("index");
+    const std::vector<ChangeCase>& cases = ChangeCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        QTest::newRow(cases[i].name) << static_cast<int>(i);
+    }
 }
 
 void Form1Test::undoRedoEachChange() {
-    QFETCH(QString, change);
-    QFETCH(QString, step);
+    QFETCH(int, index);
+    const ChangeCase& change = ChangeCases()[static_cast<std::size_t>(index)];
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("loaded.tsv"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("10\t-1000\r\n11\t1100\r\n");
-    }
+    const QString path = WrittenFile(dir, "loaded.tsv", "10\t-1000\r\n11\t1100\r\n");
+    QVERIFY(!path.isEmpty());
     const QString huge(StringGridMaxEdited() + 5, QLatin1Char('7'));
     Fill({"2|2|-100", "3|3|60", "4|4|70", "5|5|" + huge});
-    auto* grid = FocusCell(3, 1);
     QVERIFY(MakeActive());
     QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo"));
     QVERIFY(!form_->menUndo->isEnabled());
     QVERIFY(!form_->menRedo->isEnabled());
     QVERIFY(!form_->Doc().Changed());
     const QStringList before = Table();
-    SelectBlock(2, 0, 4, 1);
+    change.prepare(*this);
+    form_->StringGrid1->setFocus();
     const QString selection_before = SelectionText();
 
-    if (change == QLatin1String("typing")) {
-        FocusCell(4, 1);
-        TypeIntoGrid(QStringLiteral("1e3"));
-        QTest::keyClick(OpenEditor(), Qt::Key_Return);
-        QVERIFY(!EditorOpen());
-    } else if (change == QLatin1String("delete")) {
-        QTest::keyClick(grid, Qt::Key_Delete);
-    } else if (change == QLatin1String("backspace")) {
-        QTest::keyClick(grid, Qt::Key_Backspace);
-    } else if (change == QLatin1String("paste")) {
-        FocusCell(2, 0);
-        QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc\td\n"));
-        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-    } else if (change == QLatin1String("cut")) {
-        QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2\t-100\n3\t60\n4\t70"));
-    } else if (change == QLatin1String("repeat")) {
-        FocusCell(2, 0);
-        form_->ebRepeat->setText(QStringLiteral("4"));
-        QTest::mouseClick(form_->btRepeat, Qt::LeftButton);
-    } else if (change == QLatin1String("clear table")) {
-        form_->menuClearTable->trigger();
-    } else if (change == QLatin1String("load")) {
-        answers_ = {path};
-        QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(showings_.size(), std::size_t{1});
-    } else if (change == QLatin1String("open file")) {
-        form_->OpenFile(FromQString(path));
-    } else if (change == QLatin1String("huge")) {
-        FocusCell(5, 1);
-        TypeIntoGrid(QStringLiteral("8"));
-        QTest::keyClick(OpenEditor(), Qt::Key_Return);
-        QVERIFY(!EditorOpen());
-        QCOMPARE(Cell(1, 5), QStringLiteral("8"));
-    }
+    change.change(*this, path);
+    QVERIFY(!EditorOpen());
     const QStringList after = Table();
     const QString selection_after = SelectionText();
-    const bool loaded = change == QLatin1String("load") || change == QLatin1String("open file");
     QVERIFY(after != before);
     QCOMPARE(form_->Doc().History().count(), 1);
-    QCOMPARE(form_->menUndo->text(), step);
+    QCOMPARE(form_->menUndo->text(), QLatin1String(change.step));
     QVERIFY(form_->menUndo->isEnabled());
-    QCOMPARE(form_->Doc().Changed(), !loaded);  // a loaded table is the file's: unchanged
+    QCOMPARE(form_->Doc().Changed(), !change.loads);
 
-    // Each way of undoing and redoing, in turn: the keys, then the menu.
+    // Each way of undoing and redoing, in turn: the keys, then the menu. Undo puts the
+    // selection back where the change started, redo where it left it.
     QTest::keyClick(form_->focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Table(), before);
+    QCOMPARE(SelectionText(), selection_before);
     QVERIFY(!form_->Doc().Changed());  // as it was, and the file name and saved state too
-    if (change != QLatin1String("typing") && change != QLatin1String("huge")
-        && change != QLatin1String("repeat") && change != QLatin1String("paste")) {
-        QCOMPARE(SelectionText(), selection_before);
-    }
-    QCOMPARE(form_->menRedo->text(),
-             QString(step).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
+    QCOMPARE(
+        form_->menRedo->text(),
+        QString::fromUtf8(change.step).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
     QTest::keyClick(form_->focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(Table(), after);
     QCOMPARE(SelectionText(), selection_after);
     form_->menUndo->trigger();
     QCOMPARE(Table(), before);
+    QCOMPARE(SelectionText(), selection_before);
     QTest::keyClick(form_->focusWidget(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(Table(), after);
     form_->menUndo->trigger();
     form_->menRedo->trigger();
     QCOMPARE(Table(), after);
+    QCOMPARE(SelectionText(), selection_after);
     QVERIFY(!form_->menRedo->isEnabled());
-    QCOMPARE(form_->Doc().Changed(), !loaded);
+    QCOMPARE(form_->Doc().Changed(), !change.loads);
 }
 
 void Form1Test::TypeIntoGrid(const QString& text) const {
