@@ -50,7 +50,7 @@ public:
             return reference;
         };
         open_file_ = [&reference](std::u16string_view file_name) {
-            reference->OpenFile(file_name);
+            reference->OpenStartFile(file_name);
         };
         forget_form_ = [&reference] { reference = nullptr; };
     }

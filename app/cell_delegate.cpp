@@ -4,6 +4,7 @@
 #include <limits>
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
@@ -97,6 +98,22 @@ void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
 }
 
 bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
+    // The menu bar takes the focus while a person goes through the menus by the keyboard
+    // (Alt, Alt+letter, Escape out of an open menu) and gives it back when done: the edit
+    // goes on meanwhile, its text and selection as they were, as it does under an open
+    // menu, so that Edit's items act on it and nothing typed is lost. So it does while
+    // another window (a menu's, another program's) has the keyboard.
+    if (event->type() == QEvent::FocusOut) {
+        switch (static_cast<const QFocusEvent*>(event)->reason()) {
+            case Qt::MenuBarFocusReason:
+                return true;  // the editor would drop its selection
+            case Qt::PopupFocusReason:
+            case Qt::ActiveWindowFocusReason:
+                return false;  // the editor's own, not the end of the edit
+            default:
+                break;
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         const bool plain = !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));

@@ -9,8 +9,8 @@ class StringGrid;
 /// The editor and painter of a StringGrid's cells. It stores the editor's text into its
 /// cell with every keystroke, keeps a cell of any length whole (the line editor's own
 /// limit is lifted), sends Tab and Shift+Tab on to the window's next and previous control,
-/// and paints only as much of a cell as its rectangle shows
-/// (StringGrid::kPaintedUnitsPerPixel). Owned by its grid.
+/// keeps the editor open while the menu bar borrows the focus, and paints only as much of a cell as
+/// its rectangle shows (StringGrid::kPaintedUnitsPerPixel). Owned by its grid.
 class CellDelegate final : public QStyledItemDelegate {
 public:
     explicit CellDelegate(StringGrid* grid);

@@ -1,27 +1,18 @@
 #include "app/file_dialog.h"
 
-#include <utility>
-
 #include <QFileDialog>
 
 #include "app/qt_text.h"
+#include "app/questions.h"
 
 namespace korveline::app {
-namespace {
-
-FileDialog::ExecuteFn& ExecuteHook() {
-    static FileDialog::ExecuteFn hook;
-    return hook;
-}
-
-}  // namespace
-
 FileDialog::FileDialog(Kind kind, QWidget* parent) : QObject(parent), kind_(kind), owner_(parent) {}
 
 bool FileDialog::Execute() {
-    if (const ExecuteFn hook = ExecuteHook()) {  // a copy: the hook may replace itself
-        return hook(*this);
-    }
+    return CurrentQuestions().ChooseFile(*this);
+}
+
+bool FileDialog::ShowModal() {
     const std::unique_ptr<QFileDialog> dialog = MakeQtDialog();
     if (dialog->exec() != QDialog::Accepted) {
         return false;
@@ -36,10 +27,6 @@ bool FileDialog::Execute() {
                                  ? NameWithEnding(chosen.front(), dialog->selectedNameFilter())
                                  : chosen.front());
     return true;
-}
-
-FileDialog::ExecuteFn FileDialog::SetExecuteHook(ExecuteFn hook) {
-    return std::exchange(ExecuteHook(), std::move(hook));
 }
 
 std::unique_ptr<QFileDialog> FileDialog::MakeQtDialog() const {

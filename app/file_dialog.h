@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,19 +38,14 @@ public:
 
     void SetFileName(std::u16string_view name) { file_name_ = name; }
 
-    /// Shows the dialog modally. True when the user chose a file, whose name is then in
-    /// FileName; false when the user cancelled, and FileName stays as it was. The save
-    /// dialog gives the name the ending of the chosen filter (NameWithEnding).
-    /// Tests replace what this does with SetExecuteHook.
+    /// Asks the person for a file name (Questions::ChooseFile of CurrentQuestions). True
+    /// when the person chose a file, whose name is then in FileName; false when the person
+    /// cancelled, and FileName stays as it was.
     bool Execute();
 
-    /// What Execute does: given the dialog, returns Execute's result and, on true, has set
-    /// the dialog's FileName.
-    using ExecuteFn = std::function<bool(FileDialog& dialog)>;
-
-    /// Makes `hook` what every FileDialog's Execute calls; an empty function restores the
-    /// real dialog. Gives the previous hook (empty for the real dialog).
-    static ExecuteFn SetExecuteHook(ExecuteFn hook);
+    /// The real dialog, shown modally: Execute's result as the person gives it. The save
+    /// dialog gives the name the ending of the chosen filter (NameWithEnding).
+    bool ShowModal();
 
     /// The Qt dialog Execute shows, set up from Kind, Filter and FileName, not yet shown.
     std::unique_ptr<QFileDialog> MakeQtDialog() const;

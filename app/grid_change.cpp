@@ -8,7 +8,7 @@ namespace korveline::app {
 
 GridChange::GridChange(StringGrid& grid, const QString& text, std::vector<CellChange> cells,
                        GridSelection before, GridSelection after, int typing_session)
-    : QUndoCommand(text),
+    : DocumentStep(text),
       grid_(grid),
       cells_(std::move(cells)),
       before_(std::move(before)),
@@ -29,12 +29,13 @@ bool GridChange::mergeWith(const QUndoCommand* other) {
         return false;
     }
     cells_.front().after = typed->cells_.front().after;
+    TakeRevisionOf(*typed);
     after_ = typed->after_;
     setObsolete(cells_.front().after == cells_.front().before);
     return true;
 }
 
-void GridChange::undo() {
+void GridChange::Undo() {
     grid_.CloseEditor();
     for (const CellChange& cell : cells_) {
         grid_.PutCell(cell.col, cell.row, cell.before);
@@ -43,7 +44,7 @@ void GridChange::undo() {
     done_ = false;
 }
 
-void GridChange::redo() {
+void GridChange::Redo() {
     if (std::exchange(done_, true)) {
         return;
     }

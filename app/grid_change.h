@@ -5,7 +5,8 @@
 #include <QList>
 #include <QString>
 #include <QTableWidgetSelectionRange>
-#include <QUndoCommand>
+
+#include "app/document.h"
 
 namespace korveline::app {
 
@@ -29,7 +30,7 @@ struct CellChange {
     QString after;
 };
 
-/// One change of a StringGrid as a step of its history (QUndoStack): undo puts back every
+/// One change of a StringGrid as a step of the document's history: undo puts back every
 /// changed cell's text as it was and the selection where the change happened; redo puts
 /// back the texts after it and the selection it left. A step is made after its change is
 /// done, so its first redo (QUndoStack::push) changes nothing. Undo and redo close an open
@@ -38,7 +39,7 @@ struct CellChange {
 /// Typing into one cell editor is one step however many keystrokes it takes: the steps of
 /// one editor's keystrokes (`typing_session` above 0, the same for one editor) merge into
 /// the first, and a step whose text is back where it started leaves the history.
-class GridChange final : public QUndoCommand {
+class GridChange final : public DocumentStep {
 public:
     GridChange(StringGrid& grid, const QString& text, std::vector<CellChange> cells,
                GridSelection before, GridSelection after, int typing_session = 0);
@@ -47,13 +48,14 @@ public:
     int id() const override;
 
     bool mergeWith(const QUndoCommand* other) override;
-    void undo() override;
-    void redo() override;
 
     /// The merge id of typing steps.
     static constexpr int kTypingId = 1;
 
 private:
+    void Undo() override;
+    void Redo() override;
+
     StringGrid& grid_;
     std::vector<CellChange> cells_;
     GridSelection before_;

@@ -5,13 +5,13 @@
 namespace korveline::app {
 
 MemoClear::MemoClear(MemoLines& lines)
-    : QUndoCommand(QStringLiteral("Clear Memo")), lines_(lines) {}
+    : DocumentStep(QStringLiteral("Clear Memo")), lines_(lines) {}
 
-void MemoClear::undo() {
+void MemoClear::Undo() {
     lines_.PutBack(cleared_);
 }
 
-void MemoClear::redo() {
+void MemoClear::Redo() {
     cleared_ = lines_.Text();
     lines_.Clear();
 }

@@ -3,6 +3,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include "app/qt_text.h"
 
@@ -17,6 +18,18 @@ void ShowEnd(QPlainTextEdit& edit) {
     edit.ensureCursorVisible();
     QScrollBar* vertical = edit.verticalScrollBar();
     vertical->setValue(vertical->maximum());
+}
+
+// Runs `change`, a change the program makes to the log, outside the log's own undo: a
+// person's undo key in the log never takes back a result line, nor brings back lines
+// cleared. What the person typed before it can no longer be undone there either; the
+// undo key then goes on to the window's Edit > Undo.
+template <class Change>
+void OutsideUndo(QPlainTextEdit& edit, Change&& change) {
+    QTextDocument* document = edit.document();
+    document->setUndoRedoEnabled(false);
+    change();
+    document->setUndoRedoEnabled(true);
 }
 
 }  // namespace
@@ -38,7 +51,7 @@ void MemoLines::Add(std::u16string_view line) {
     // appendPlainText starts a new line only when the memo holds some text, which is
     // exactly the rule for the log's lines. A caret or selection end at the end of the
     // text moves along with the insertion; it is put back below.
-    edit_.appendPlainText(ToQString(line));
+    OutsideUndo(edit_, [&] { edit_.appendPlainText(ToQString(line)); });
     if (follow) {
         ShowEnd(edit_);
         selection_followed_ = false;
@@ -72,13 +85,15 @@ void MemoLines::PutBack(const QString& lines) {
         return;
     }
     const QString now = edit_.toPlainText();
-    edit_.setPlainText(now.isEmpty() ? lines : lines + QLatin1Char('\n') + now);
+    OutsideUndo(edit_, [&] {
+        edit_.setPlainText(now.isEmpty() ? lines : lines + QLatin1Char('\n') + now);
+    });
     ShowEnd(edit_);
     selection_followed_ = false;
 }
 
 void MemoLines::Clear() {
-    edit_.clear();
+    OutsideUndo(edit_, [&] { edit_.clear(); });
     selection_followed_ = false;
 }
 

@@ -15,12 +15,12 @@ class MemoLines {
 public:
     explicit MemoLines(QPlainTextEdit& edit) : edit_(edit) {}
 
-    /// Appends `line` as the last line: into an empty memo as its only text, otherwise
-    /// after a line break. The user's caret and selection stay where they were, except
-    /// that a caret at the end of the text with nothing selected (where it stays unless
-    /// the user moves it) stays at the end. When the caret stood at the end (a selection
-    /// made up to the end counts), the new line is scrolled into view; otherwise the view
-    /// stays where the user put it.
+    /// Appends `line` as the last line, a change the log's own undo does not take back: into an
+    /// empty memo as its only text, otherwise after a line break. The user's caret and selection
+    /// stay where they were, except that a caret at the end of the text with nothing selected
+    /// (where it stays unless the user moves it) stays at the end. When the caret stood at the end
+    /// (a selection made up to the end counts), the new line is scrolled into view; otherwise the
+    /// view stays where the user put it.
     void Add(std::u16string_view line);
 
     /// Empties the memo; the next Add gives its first line.

@@ -1,9 +1,7 @@
 #include "app/message_box.h"
 
 #include <algorithm>
-#include <utility>
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
@@ -16,6 +14,7 @@
 #include "app/message_text.h"
 #include "app/message_text_accessible.h"
 #include "app/qt_text.h"
+#include "app/questions.h"
 
 namespace korveline::app {
 namespace {
@@ -113,11 +112,6 @@ void ShowInTextView(QMessageBox& box, int width, int max_height) {
     label->hide();
 }
 
-MessageBoxFn& Hook() {
-    static MessageBoxFn hook;
-    return hook;
-}
-
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view text, QWidget* parent) {
@@ -148,16 +142,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(std::u16string_view text, QWidget* p
 }
 
 void ShowMessage(std::u16string_view text) {
-    if (const MessageBoxFn hook = Hook()) {  // a copy: the hook may replace itself
-        hook(text);
-        return;
-    }
-    const std::unique_ptr<QMessageBox> box = MakeMessageBox(text, QApplication::activeWindow());
-    box->exec();
-}
-
-MessageBoxFn SetMessageBoxHook(MessageBoxFn hook) {
-    return std::exchange(Hook(), std::move(hook));
+    CurrentQuestions().Tell(text);
 }
 
 }  // namespace korveline::app

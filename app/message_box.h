@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -13,19 +12,10 @@ QT_END_NAMESPACE
 
 namespace korveline::app {
 
-/// Shows `text` in the modal message box and returns when the user has closed it; while
-/// it is open the windows of the program take no input. The text is shown as typed (plain
-/// text, never markup), left-aligned and wrapped at word boundaries.
-/// Tests replace what this does with SetMessageBoxHook.
+/// Tells `text` to the person (Questions::Tell of CurrentQuestions): the real dialogs show
+/// it in the modal message box (MakeMessageBox) and return when the person has closed it;
+/// while it is open the windows of the program take no input.
 void ShowMessage(std::u16string_view text);
-
-/// What ShowMessage does with its text.
-using MessageBoxFn = std::function<void(std::u16string_view text)>;
-
-/// Makes `hook` what ShowMessage calls, so that tests can capture the texts and nothing
-/// waits for a person; an empty function restores the real box. Gives the previous hook
-/// (empty for the real box).
-MessageBoxFn SetMessageBoxHook(MessageBoxFn hook);
 
 /// The box ShowMessage shows, not yet shown: `text` as plain text, wrapped at word
 /// boundaries into lines no wider than half the screen, a word wider than a line broken

@@ -21,11 +21,6 @@ namespace korveline::app {
 
 namespace {
 
-RateDialog::ExecuteFn& ExecuteHook() {
-    static RateDialog::ExecuteFn hook;
-    return hook;
-}
-
 // A field's name as its label reads without the access key, the colon and the unit:
 // "R&einvestment rate (%):" -> "Reinvestment rate".
 std::u16string FieldName(std::u16string_view label) {
@@ -124,9 +119,6 @@ void RateDialog::SetTexts(std::vector<std::u16string> texts) {
 }
 
 bool RateDialog::Execute() {
-    if (const ExecuteFn hook = ExecuteHook()) {  // a copy: the hook may replace itself
-        return hook(*this);
-    }
     const std::unique_ptr<QDialog> dialog = MakeQtDialog();
     if (dialog->exec() != QDialog::Accepted) {
         return false;
@@ -136,10 +128,6 @@ bool RateDialog::Execute() {
         texts_[i] = FromQString(edits[static_cast<qsizetype>(i)]->text());
     }
     return true;
-}
-
-RateDialog::ExecuteFn RateDialog::SetExecuteHook(ExecuteFn hook) {
-    return std::exchange(ExecuteHook(), std::move(hook));
 }
 
 std::optional<RateDialog::Refusal> RateDialog::Refuse(

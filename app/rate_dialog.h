@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,16 +44,8 @@ public:
 
     /// Shows the dialog modally. True when the user pressed OK (or Enter), with Texts
     /// then holding what the fields held; false on Cancel (or Escape), Texts unchanged.
-    /// Tests replace what this does with SetExecuteHook.
+    /// The window asks through Questions::ChooseRates, which shows this.
     bool Execute();
-
-    /// What Execute does: given the dialog, returns Execute's result and, on true, has
-    /// set its Texts.
-    using ExecuteFn = std::function<bool(RateDialog& dialog)>;
-
-    /// Makes `hook` what every RateDialog's Execute calls; an empty function restores the
-    /// real dialog. Gives the previous hook.
-    static ExecuteFn SetExecuteHook(ExecuteFn hook);
 
     /// The Qt dialog Execute shows, its fields filled from Texts, not yet shown. Its line
     /// edits are its children in field order; a MessageText (message_text.h) named

@@ -1,7 +1,9 @@
 #include "app/string_grid.h"
 
 #include <algorithm>
+#include <utility>
 
+#include <QAction>
 #include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
@@ -9,8 +11,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QUndoStack>
 
+#include "app/application.h"
 #include "app/cell_delegate.h"
 #include "app/message_box.h"
 #include "app/paste_block.h"
@@ -51,6 +53,46 @@ StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent) {
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::AnyKeyPressed);
     setItemDelegate(new CellDelegate(this));
+    actions_.cut = MakeEditAction(
+        QStringLiteral("Cu&t"), QKeySequence::keyBindings(QKeySequence::Cut),
+        [](QLineEdit& editor) { editor.cut(); }, [this] { CutToClipboard(); });
+    actions_.copy = MakeEditAction(
+        QStringLiteral("&Copy"), QKeySequence::keyBindings(QKeySequence::Copy),
+        [](QLineEdit& editor) { editor.copy(); }, [this] { CopyToClipboard(); });
+    actions_.paste = MakeEditAction(
+        QStringLiteral("&Paste"), QKeySequence::keyBindings(QKeySequence::Paste),
+        [](QLineEdit& editor) { editor.paste(); }, [this] { PasteFromClipboard(); });
+    // Backspace empties cells too, as in a spreadsheet; in an open editor it stays the
+    // editor's key.
+    QList<QKeySequence> delete_keys = QKeySequence::keyBindings(QKeySequence::Delete);
+    delete_keys.append(QKeySequence(Qt::Key_Backspace));
+    actions_.del = MakeEditAction(
+        QStringLiteral("&Delete"), delete_keys, [](QLineEdit& editor) { editor.del(); },
+        [this] { EmptySelectedCells(); });
+    actions_.select_all = MakeEditAction(
+        QStringLiteral("Select &All"), QKeySequence::keyBindings(QKeySequence::SelectAll),
+        [](QLineEdit& editor) { editor.selectAll(); }, [this] { selectAll(); });
+}
+
+QAction* StringGrid::MakeEditAction(const QString& text, const QList<QKeySequence>& keys,
+                                    std::function<void(QLineEdit& editor)> on_editor,
+                                    std::function<void()> on_table) {
+    auto* action = new QAction(text, this);
+    action->setShortcuts(keys);
+    // The keys work in the table and its editor; the other boxes keep theirs.
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(action);
+    connect(action, &QAction::triggered, this,
+            [this, on_editor = std::move(on_editor), on_table = std::move(on_table)] {
+                RunGuarded([&] {
+                    if (QLineEdit* editor = OpenEditor()) {
+                        on_editor(*editor);
+                    } else {
+                        on_table();
+                    }
+                });
+            });
+    return action;
 }
 
 void StringGrid::SetRowCount(int rows) {
@@ -105,12 +147,12 @@ void StringGrid::PutCell(int col, int row, const QString& text) {
     }
 }
 
-void StringGrid::SetHistory(QUndoStack* history) {
-    history_ = history;
+void StringGrid::SetHistory(RecordFn record) {
+    record_ = std::move(record);
 }
 
 void StringGrid::RecordChange(const QString& text, const std::function<void()>& change) {
-    if (history_ == nullptr || recording_) {
+    if (!record_ || recording_) {
         change();
         return;
     }
@@ -133,9 +175,8 @@ void StringGrid::RecordChange(const QString& text, const std::function<void()>& 
                                  old_text, new_text});
             }
         }
-        if (!cells.empty() && history_ != nullptr) {
-            history_->push(
-                new GridChange(*this, text, std::move(cells), selection_before, Selection()));
+        if (!cells.empty() && record_) {
+            record_(new GridChange(*this, text, std::move(cells), selection_before, Selection()));
         }
     });
     change();
@@ -195,10 +236,10 @@ void StringGrid::StoreTyping(int session, const QModelIndex& cell, const QString
     const QTableWidgetItem* item_before = item(row, col);
     const QString before = item_before != nullptr ? item_before->text() : QString();
     model()->setData(cell, text, Qt::EditRole);
-    if (history_ != nullptr && !recording_ && before != text) {
+    if (record_ && !recording_ && before != text) {
         const GridSelection here = Selection();
-        history_->push(new GridChange(*this, QStringLiteral("Typing"), {{row, col, before, text}},
-                                      here, here, session));
+        record_(new GridChange(*this, QStringLiteral("Typing"), {{row, col, before, text}}, here,
+                               here, session));
     }
 }
 
@@ -335,30 +376,6 @@ bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* eve
         }
     }
     return QTableWidget::edit(index, trigger, event);
-}
-
-void StringGrid::keyPressEvent(QKeyEvent* event) {
-    if (state() != EditingState) {
-        if (event->matches(QKeySequence::Copy)) {
-            CopyToClipboard();
-            return;
-        }
-        if (event->matches(QKeySequence::Cut)) {
-            CutToClipboard();
-            return;
-        }
-        if (event->matches(QKeySequence::Paste)) {
-            PasteFromClipboard();
-            return;
-        }
-        const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-        if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)
-            && modifiers == Qt::NoModifier) {
-            EmptySelectedCells();
-            return;
-        }
-    }
-    QTableWidget::keyPressEvent(event);
 }
 
 bool StringGrid::focusNextPrevChild(bool next) {

@@ -6,16 +6,15 @@
 #include <vector>
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QTableWidget>
 
 #include "app/grid_change.h"
 
 QT_BEGIN_NAMESPACE
-class QKeyEvent;
+class QAction;
+class QKeySequence;
 class QLineEdit;
-class QUndoStack;
 QT_END_NAMESPACE
 
 namespace korveline::app {
@@ -27,12 +26,13 @@ namespace korveline::app {
 /// any length comes back whole from its editor. Starts with the first cell current
 /// (`Selected` 0).
 ///
-/// The keys a person expects of a spreadsheet, while no editor is open: the arrows move
-/// between cells (Shift widens the selected block); Delete and Backspace empty the
-/// selected cells; Ctrl+C copies the selected block (or the current cell) as text, cells
-/// separated by tabs and rows by line breaks; Ctrl+V pastes such text from the current
-/// cell rightwards and downwards (see PasteText). Tab and Shift+Tab leave the grid for the
-/// next and the previous control of the window, from an open editor too.
+/// The keys a person expects of a spreadsheet: the arrows move between cells (Shift widens
+/// the selected block); Tab and Shift+Tab leave the grid for the next and the previous
+/// control of the window, from an open editor too. The edit keys are those of the grid's
+/// EditActions, the Edit menu's items: while no editor is open, Delete and Backspace empty
+/// the selected cells, Ctrl+C copies the selected block (or the current cell) as text,
+/// cells separated by tabs and rows by line breaks, Ctrl+V pastes such text from the
+/// current cell rightwards and downwards (see PasteText); an open editor keeps its own.
 ///
 /// Painting lays out only as much of a cell's text as its rectangle can show, so cells
 /// of many megabytes paint as fast as short ones; the cell keeps its whole text.
@@ -55,6 +55,18 @@ public:
     /// The narrowest visible character is wider than a pixel; the margin covers
     /// combining marks and surrogate pairs.
     static constexpr int kPaintedUnitsPerPixel = 4;
+
+    /// The Edit menu's items that act on the grid, each with its keys (working in the grid
+    /// and its editor): on an open cell editor's text, otherwise on the table.
+    struct EditActions {
+        QAction* cut = nullptr;         ///< "Cu&t", Ctrl+X: CutToClipboard
+        QAction* copy = nullptr;        ///< "&Copy", Ctrl+C: CopyToClipboard
+        QAction* paste = nullptr;       ///< "&Paste", Ctrl+V: PasteFromClipboard
+        QAction* del = nullptr;         ///< "&Delete", Delete and Backspace: EmptySelectedCells
+        QAction* select_all = nullptr;  ///< "Select &All", Ctrl+A
+    };
+
+    const EditActions& Actions() const { return actions_; }
 
     /// The number of rows.
     int RowCount() const { return rowCount(); }
@@ -113,9 +125,12 @@ public:
     /// Ctrl+V: PasteText of the clipboard's text; one step "Paste".
     void PasteFromClipboard();
 
-    /// Records the changes of cells from now on in `history`, each as one step; none
-    /// (nullptr, as at first) records nothing.
-    void SetHistory(QUndoStack* history);
+    /// Where the steps of the grid's changes go (the document's history).
+    using RecordFn = std::function<void(GridChange* step)>;
+
+    /// Records the changes of cells from now on through `record`, each as one step; none
+    /// (an empty function, as at first) records nothing.
+    void SetHistory(RecordFn record);
 
     /// Runs `change`, which changes cells through SetCells (or PasteText...), and records
     /// what it changed as one step named `text` (e.g. "Clear Table"), with the selection
@@ -163,7 +178,6 @@ public:
 protected:
     using QTableWidget::edit;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -173,7 +187,13 @@ private:
     /// The text of every cell, row by row; shared with the cells.
     std::vector<QString> Texts() const;
 
-    QPointer<QUndoStack> history_;
+    // Makes one of EditActions: `on_editor` while a cell is edited, else `on_table`.
+    QAction* MakeEditAction(const QString& text, const QList<QKeySequence>& keys,
+                            std::function<void(QLineEdit& editor)> on_editor,
+                            std::function<void()> on_table);
+
+    EditActions actions_;
+    RecordFn record_;
     bool recording_ = false;  // inside RecordChange
     int edit_sessions_ = 0;
 };

@@ -1,14 +1,12 @@
 #include "app/uMain.h"
 
-#include <algorithm>
 #include <functional>
-#include <optional>
-#include <utility>
+#include <memory>
+#include <string>
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QKeySequence>
 #include <QLayout>
 #include <QLineEdit>
@@ -21,7 +19,8 @@
 #include <QUndoStack>
 
 #include "app/application.h"
-#include "app/close_question.h"
+#include "app/command_output.h"
+#include "app/document.h"
 #include "app/edit_box.h"
 #include "app/file_dialog.h"
 #include "app/file_drop.h"
@@ -33,11 +32,11 @@
 #include "app/own_undo_first.h"
 #include "app/profile_window.h"
 #include "app/qt_text.h"
+#include "app/questions.h"
 #include "app/rate_dialog.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "calc/all_rates.h"
-#include "calc/cash_flows.h"
 #include "calc/commands.h"
 #include "calc/mirr.h"
 #include "calc/pv_at.h"
@@ -68,7 +67,10 @@ constexpr std::u16string_view kFileFilter = u"tab separated values|*.tsv";
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
-    : QMainWindow(parent), settings_(settings) {
+    : QMainWindow(parent), settings_(settings), document_(std::make_unique<Document>([this] {
+          setWindowTitle(document_->Title(kCaption));
+          setWindowModified(document_->Changed());
+      })) {
     setWindowTitle(ToQString(kCaption));
     move(0, 0);
     resize(kClientWidth, kClientHeight);
@@ -82,8 +84,6 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     StringGrid1->SetRowCount(kRowCount);
     StringGrid1->AlignLeft(kGridWidth);
 
-    history_ = new QUndoStack(this);
-    history_->setUndoLimit(kHistorySteps);
     MainMenu1 = new QMenuBar(this);
     MakeMenus();
     SaveDialog1 = new FileDialog(FileDialog::Kind::kSave, this);
@@ -91,6 +91,7 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
 
     Memo1 = new Memo(client);
     Memo1->setGeometry(kMemoLeft, kMemoTop, kMemoWidth, kClientHeight - kMemoTop);
+    output_ = std::make_unique<CommandOutput>(Memo1->Lines(), *StringGrid1);
 
     ebRepeat = new Edit(client);
     ebRepeat->setGeometry(kRepeatBoxPlace);
@@ -132,16 +133,13 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
 
     RunGuarded([this] { FormCreate(this); });
 
-    // The history starts after the fresh table is made: that table is the unchanged one.
-    StringGrid1->SetHistory(history_);
+    // The history starts after the fresh table is made: that table is the starting one.
+    StringGrid1->SetHistory([this](GridChange* step) { document_->Record(step); });
     OwnUndoFirst(Memo1);
     OwnUndoFirst(ebRepeat);
-    connect(history_, &QUndoStack::indexChanged, this, [this] { UpdateTitle(); });
-    connect(history_, &QUndoStack::cleanChanged, this, [this] { UpdateTitle(); });
-    // The desktop's log-out asks as closing the window does. An answer that lets the
-    // session end holds for the close that follows, as long as nothing changes meanwhile.
+    // The desktop's log-out asks as closing the window does.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!TableChanged()) {
+        if (!document_->Changed()) {
             return;
         }
         if (!LetSessionEnd(manager.allowsInteraction())) {
@@ -149,7 +147,6 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
         }
         manager.release();
     });
-    connect(history_, &QUndoStack::indexChanged, this, [this] { end_approved_at_ = -1; });
     AcceptFileDrops(this, {Memo1->viewport(), ebRepeat}, [this](const std::u16string& name) {
         OpenFile(name);
         activateWindow();
@@ -157,8 +154,8 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
 }
 
 void TForm1::MakeMenus() {
-    // Access keys on the bar; the items of File, Calculate and Clear keep their captions as
-    // they are. Each menu's items are made in its own Make...Items.
+    // Access keys on the bar and on every item, the captions' text as it is. Each menu's
+    // items are made in its own Make...Items.
     MenuItem1 = MainMenu1->addMenu(QStringLiteral("&File"));
     menEdit = MainMenu1->addMenu(QStringLiteral("&Edit"));
     menCalc = MainMenu1->addMenu(QStringLiteral("&Calculate"));
@@ -183,18 +180,22 @@ void TForm1::MakeMenus() {
 }
 
 void TForm1::MakeFileItems() {
-    menLoad = MenuItem1->addAction(QStringLiteral("Load"));
+    menLoad = MenuItem1->addAction(QStringLiteral("&Load"));
     menLoad->setShortcut(QKeySequence::Open);
-    menSave = MenuItem1->addAction(QStringLiteral("Save"));
+    menSave = MenuItem1->addAction(QStringLiteral("&Save"));
     menSave->setShortcut(QKeySequence::Save);
     ConnectAction(menLoad, &TForm1::menLoadClick);
     ConnectAction(menSave, &TForm1::menSaveClick);
+    MenuItem1->addSeparator();
+    menQuit = MenuItem1->addAction(QStringLiteral("&Quit"));
+    menQuit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    ConnectAction(menQuit, &TForm1::menQuitClick);
 }
 
 void TForm1::MakeEditItems() {
-    menUndo = history_->createUndoAction(this, QStringLiteral("&Undo"));
+    menUndo = document_->History().createUndoAction(this, QStringLiteral("&Undo"));
     menUndo->setShortcuts(QKeySequence::Undo);
-    menRedo = history_->createRedoAction(this, QStringLiteral("&Redo"));
+    menRedo = document_->History().createRedoAction(this, QStringLiteral("&Redo"));
     // Both of the desktops' redo keys, Ctrl+Shift+Z shown, then the platform's others.
     QList<QKeySequence> redo_keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
                                   QKeySequence(Qt::CTRL | Qt::Key_Y)};
@@ -208,61 +209,33 @@ void TForm1::MakeEditItems() {
     menEdit->addAction(menRedo);
     menEdit->addSeparator();
 
-    // Each acts on an open cell editor's text, otherwise on the table.
-    StringGrid* grid = StringGrid1;
-    const auto add = [&](const QString& text, QKeySequence::StandardKey key,
-                         std::function<void(QLineEdit&)> on_editor,
-                         std::function<void()> on_table) {
-        QAction* action = menEdit->addAction(text);
-        action->setShortcuts(key);
-        // The keys work in the table (and its editor); the other boxes keep theirs.
-        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-        grid->addAction(action);
-        connect(action, &QAction::triggered, this, [grid, on_editor, on_table] {
-            RunGuarded([&] {
-                if (QLineEdit* editor = grid->OpenEditor()) {
-                    on_editor(*editor);
-                } else {
-                    on_table();
-                }
-            });
-        });
-        return action;
-    };
-    menCut = add(
-        QStringLiteral("Cu&t"), QKeySequence::Cut, [](QLineEdit& editor) { editor.cut(); },
-        [grid] { grid->CutToClipboard(); });
-    menCopy = add(
-        QStringLiteral("&Copy"), QKeySequence::Copy, [](QLineEdit& editor) { editor.copy(); },
-        [grid] { grid->CopyToClipboard(); });
-    menPaste = add(
-        QStringLiteral("&Paste"), QKeySequence::Paste, [](QLineEdit& editor) { editor.paste(); },
-        [grid] { grid->PasteFromClipboard(); });
-    menDelete = add(
-        QStringLiteral("&Delete"), QKeySequence::Delete, [](QLineEdit& editor) { editor.del(); },
-        [grid] { grid->EmptySelectedCells(); });
+    const StringGrid::EditActions& edit = StringGrid1->Actions();
+    menCut = edit.cut;
+    menCopy = edit.copy;
+    menPaste = edit.paste;
+    menDelete = edit.del;
+    menSelectAll = edit.select_all;
+    menEdit->addActions({menCut, menCopy, menPaste, menDelete});
     menEdit->addSeparator();
-    menSelectAll = add(
-        QStringLiteral("Select &All"), QKeySequence::SelectAll,
-        [](QLineEdit& editor) { editor.selectAll(); }, [grid] { grid->selectAll(); });
+    menEdit->addAction(menSelectAll);
 }
 
 void TForm1::MakeCalculateItems() {
-    menPV = menCalc->addAction(QStringLiteral("Present Value"));
-    menRR = menCalc->addAction(QStringLiteral("Rate of Return"));
+    menPV = menCalc->addAction(QStringLiteral("&Present Value"));
+    menRR = menCalc->addAction(QStringLiteral("&Rate of Return"));
     ConnectAction(menPV, &TForm1::menPVClick);
     ConnectAction(menRR, &TForm1::menRRClick);
 
     // Beyond the two calculations: the answers korveline-batch also gives.
     menCalc->addSeparator();
-    menPVAt = menCalc->addAction(QStringLiteral("Present Value at Rate…"));
-    menAllRates = menCalc->addAction(QStringLiteral("Every Rate of Return"));
-    menMIRR = menCalc->addAction(QStringLiteral("Modified Rate of Return…"));
+    menPVAt = menCalc->addAction(QStringLiteral("Present Value &at Rate…"));
+    menAllRates = menCalc->addAction(QStringLiteral("&Every Rate of Return"));
+    menMIRR = menCalc->addAction(QStringLiteral("&Modified Rate of Return…"));
     ConnectAction(menPVAt, &TForm1::menPVAtClick);
     ConnectAction(menAllRates, &TForm1::menAllRatesClick);
     ConnectAction(menMIRR, &TForm1::menMIRRClick);
     menCalc->addSeparator();
-    menProfile = menCalc->addAction(QStringLiteral("Profile"));
+    menProfile = menCalc->addAction(QStringLiteral("Pr&ofile"));
     ConnectAction(menProfile, &TForm1::menProfileClick);
     RateDialog1 = new RateDialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
                                  settings_, this);
@@ -274,13 +247,16 @@ void TForm1::MakeCalculateItems() {
 }
 
 void TForm1::MakeClearItems() {
-    menClrMemo = menClear->addAction(QStringLiteral("Clear Memo"));
-    menuClearTable = menClear->addAction(QStringLiteral("Clear Table"));
+    menClrMemo = menClear->addAction(QStringLiteral("Clear &Memo"));
+    menuClearTable = menClear->addAction(QStringLiteral("Clear &Table"));
     ConnectAction(menClrMemo, &TForm1::menClrMemoClick);
     ConnectAction(menuClearTable, &TForm1::menuClearTableClick);
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The grid and the log outlive these members: nothing more goes to the history.
+    StringGrid1->SetHistory({});
+}
 
 void TForm1::menSaveClick(QObject* /*sender*/) {
     SaveDialog1->SetFilter(kFileFilter);
@@ -288,7 +264,7 @@ void TForm1::menSaveClick(QObject* /*sender*/) {
         return;
     }
     table::SaveCashFlowFile(GridCells(*StringGrid1), SaveDialog1->FileName());
-    MarkSaved(SaveDialog1->FileName());
+    document_->MarkSaved(SaveDialog1->FileName());
 }
 
 void TForm1::menLoadClick(QObject* /*sender*/) {
@@ -296,20 +272,28 @@ void TForm1::menLoadClick(QObject* /*sender*/) {
     if (!OpenDialog1->Execute()) {
         return;
     }
-    LoadChosenFile();
+    LoadChosenFile(false);
 }
 
 void TForm1::OpenFile(std::u16string_view file_name) {
     OpenDialog1->SetFileName(file_name);
-    RunGuarded([this] { LoadChosenFile(); });
+    RunGuarded([this] { LoadChosenFile(false); });
 }
 
-void TForm1::LoadChosenFile() {
+void TForm1::OpenStartFile(std::u16string_view file_name) {
+    OpenDialog1->SetFileName(file_name);
+    RunGuarded([this] { LoadChosenFile(true); });
+}
+
+void TForm1::LoadChosenFile(bool starting) {
     GridCells cells(*StringGrid1);
-    StringGrid1->RecordChange(QStringLiteral("Load"), [&] {
-        table::LoadCashFlowFile(cells, OpenDialog1->FileName(), ShowMessage);
-    });
-    MarkSaved(OpenDialog1->FileName());
+    const std::u16string name = OpenDialog1->FileName();
+    const auto load = [&] { table::LoadCashFlowFile(cells, name, ShowMessage); };
+    if (starting && document_->History().count() == 0) {
+        document_->StartFrom(name, load);
+        return;
+    }
+    document_->RecordLoad(name, [&] { StringGrid1->RecordChange(QStringLiteral("Load"), load); });
 }
 
 void TForm1::FormCreate(QObject* /*sender*/) {
@@ -317,62 +301,55 @@ void TForm1::FormCreate(QObject* /*sender*/) {
 }
 
 void TForm1::menClrMemoClick(QObject* /*sender*/) {
-    if (history_ == nullptr || Memo1->Lines().Text().isEmpty()) {
-        Memo1->Lines().Clear();
+    if (Memo1->Lines().Text().isEmpty()) {
         return;
     }
-    history_->push(new MemoClear(Memo1->Lines()));
+    document_->Record(new MemoClear(Memo1->Lines()));
 }
 
 void TForm1::menPVClick(QObject* /*sender*/) {
-    calc::PresentValueTable(
-        GridCells(*StringGrid1), FormatSettings(),
-        [this](std::u16string_view text) { ShowCalculationMessage(text); },
-        [this](std::u16string_view line) { AddLine(line); });
+    calc::PresentValueTable(GridCells(*StringGrid1), settings_, output_->Messages(),
+                            output_->Lines());
 }
 
 void TForm1::menRRClick(QObject* /*sender*/) {
-    calc::RateOfReturn(
-        GridCells(*StringGrid1), FormatSettings(),
-        [this](std::u16string_view text) { ShowCalculationMessage(text); },
-        [this](std::u16string_view line) { AddLine(line); });
+    calc::RateOfReturn(GridCells(*StringGrid1), settings_, output_->Messages(), output_->Lines());
 }
 
 void TForm1::menPVAtClick(QObject* /*sender*/) {
-    if (!RateDialog1->Execute()) {
+    if (!CurrentQuestions().ChooseRates(*RateDialog1)) {
         return;
     }
-    calc::PresentValueAtRate(
-        GridCells(*StringGrid1), RateDialog1->Texts()[0], FormatSettings(),
-        [this](std::u16string_view text) { ShowCalculationMessage(text); },
-        [this](std::u16string_view line) { AddLine(line); });
+    calc::PresentValueAtRate(GridCells(*StringGrid1), RateDialog1->Texts()[0], settings_,
+                             output_->Messages(), output_->Lines());
 }
 
 void TForm1::menAllRatesClick(QObject* /*sender*/) {
-    calc::AllRatesCommand(
-        GridCells(*StringGrid1), FormatSettings(),
-        [this](std::u16string_view text) { ShowCalculationMessage(text); },
-        [this](std::u16string_view line) { AddLine(line); });
+    calc::AllRatesCommand(GridCells(*StringGrid1), settings_, output_->Messages(),
+                          output_->Lines());
 }
 
 void TForm1::menMIRRClick(QObject* /*sender*/) {
-    if (!MirrDialog1->Execute()) {
+    if (!CurrentQuestions().ChooseRates(*MirrDialog1)) {
         return;
     }
-    calc::ModifiedRateOfReturn(
-        GridCells(*StringGrid1), MirrDialog1->Texts()[0], MirrDialog1->Texts()[1], FormatSettings(),
-        [this](std::u16string_view text) { ShowCalculationMessage(text); },
-        [this](std::u16string_view line) { AddLine(line); });
+    calc::ModifiedRateOfReturn(GridCells(*StringGrid1), MirrDialog1->Texts()[0],
+                               MirrDialog1->Texts()[1], settings_, output_->Messages(),
+                               output_->Lines());
 }
 
 void TForm1::menProfileClick(QObject* /*sender*/) {
     if (Profile1 == nullptr) {
-        Profile1 = new ProfileWindow(*StringGrid1, FormatSettings(), this);
+        Profile1 = new ProfileWindow(*StringGrid1, settings_, this);
         Profile1->PlaceBeside(*this);  // on the screen, beside the table where it fits
     }
     Profile1->show();
     Profile1->raise();
     Profile1->activateWindow();
+}
+
+void TForm1::menQuitClick(QObject* /*sender*/) {
+    close();
 }
 
 void TForm1::menuClearTableClick(QObject* /*sender*/) {
@@ -382,95 +359,30 @@ void TForm1::menuClearTableClick(QObject* /*sender*/) {
 
 void TForm1::btRepeatClick(QObject* /*sender*/) {
     GridCells cells(*StringGrid1);
-    StringGrid1->RecordChange(QStringLiteral("Repeat"), [&] {
-        table::RepeatFill(cells, ebRepeat->Text(), FormatSettings());
-    });
-}
-
-bool TForm1::TableChanged() const {
-    if (history_ == nullptr) {
-        return false;
-    }
-    const int clean = history_->cleanIndex();
-    const int now = history_->index();
-    if (clean < 0) {  // the saved state's step is gone: the table cannot be back there
-        return true;
-    }
-    // Only the table's steps count; Clear Memo changes nothing that is saved.
-    for (int step = std::min(clean, now); step < std::max(clean, now); ++step) {
-        if (dynamic_cast<const GridChange*>(history_->command(step)) != nullptr) {
-            return true;
-        }
-    }
-    return false;
+    StringGrid1->RecordChange(QStringLiteral("Repeat"),
+                              [&] { table::RepeatFill(cells, ebRepeat->Text(), settings_); });
 }
 
 bool TForm1::MayClose() {
-    if (!TableChanged()) {
-        return true;
-    }
-    switch (AskBeforeClosing(this)) {
-        case CloseAnswer::kSave:
-            RunGuarded([this] { menSaveClick(this); });
-            return !TableChanged();
-        case CloseAnswer::kDiscard:
-            return true;
-        case CloseAnswer::kCancel:
-            break;
-    }
-    return false;
+    return document_->MayClose([this] { return CurrentQuestions().AskClose(this); },
+                               [this] { RunGuarded([this] { menSaveClick(this); }); });
 }
 
 bool TForm1::LetSessionEnd(bool may_ask) {
-    if (!TableChanged() || !may_ask) {
-        return true;
-    }
-    if (!MayClose()) {
-        return false;
-    }
-    end_approved_at_ = history_->index();
-    return true;
+    return document_->LetSessionEnd(
+        may_ask, [this] { return CurrentQuestions().AskClose(this); },
+        [this] { RunGuarded([this] { menSaveClick(this); }); });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    if (std::exchange(end_approved_at_, -1) == history_->index() || MayClose()) {
+    const bool may_go =
+        document_->MayCloseNow([this] { return CurrentQuestions().AskClose(this); },
+                               [this] { RunGuarded([this] { menSaveClick(this); }); });
+    if (may_go) {
         event->accept();
     } else {
         event->ignore();
     }
-}
-
-void TForm1::ShowCalculationMessage(std::u16string_view text) {
-    ShowMessage(text);
-    // Only a bad cell's own message moves the selection: a rate typed into a dialog
-    // that is no number names no cell.
-    const std::optional<calc::CellPlace> bad =
-        calc::FirstBadCell(GridCells(*StringGrid1), settings_);
-    if (bad && bad->message == text) {
-        StringGrid1->SelectCell(bad->col, bad->row);
-    }
-}
-
-void TForm1::UpdateTitle() {
-    const bool changed = TableChanged();
-    QString title = ToQString(kCaption);
-    if (!file_name_.empty()) {
-        QString name = QFileInfo(ToQString(file_name_)).fileName();
-        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));  // Qt's escape
-        title = name + QStringLiteral("[*] \u2014 ") + title;
-    } else if (changed) {
-        title.prepend(QStringLiteral("[*]"));
-    }
-    setWindowTitle(title);
-    setWindowModified(changed);
-}
-
-void TForm1::MarkSaved(std::u16string_view file_name) {
-    file_name_ = file_name;
-    if (history_ != nullptr) {
-        history_->setClean();
-    }
-    UpdateTitle();
 }
 
 void TForm1::RefocusAfterMenu() {
@@ -490,12 +402,11 @@ void TForm1::RefocusAfterMenu() {
 }
 
 void TForm1::ConnectAction(QAction* action, Handler handler) {
-    connect(action, &QAction::triggered, this,
-            [this, action, handler] { RunGuarded([&] { (this->*handler)(action); }); });
-}
-
-void TForm1::AddLine(std::u16string_view line) {
-    Memo1->Lines().Add(line);
+    connect(action, &QAction::triggered, this, [this, action, handler] {
+        // The command sees the cell as typed, and the edit ends, as in a spreadsheet.
+        StringGrid1->CloseEditor();
+        RunGuarded([&] { (this->*handler)(action); });
+    });
 }
 
 }  // namespace korveline::app

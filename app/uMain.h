@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,11 +15,12 @@ class QCloseEvent;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class QUndoStack;
 QT_END_NAMESPACE
 
 namespace korveline::app {
 
+class CommandOutput;
+class Document;
 class Edit;
 class FileDialog;
 class Memo;
@@ -28,13 +31,16 @@ class StringGrid;
 
 /// The main window: the cash-flow table, the results log, the repeat box and button, the
 /// menu bar and the two file dialogs. Every command of the program is one of its handlers.
-/// The window owns its components; they live as long as it does.
+/// The window lays out its controls, routes the menus and keys to the commands, and shows
+/// the Document: the table's history, its file and whether it has changed (in the title),
+/// which decide whether the window may close. The window owns its components; they live
+/// as long as it does.
 ///
-/// Beside the commands: an Edit menu and a history (History) in which every change to the
-/// table (typing into a cell, Delete, Cut, Paste, Repeat, Clear Table, Load) and Clear Memo
-/// is one step, undone and redone by Edit > Undo and Redo (Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y).
-/// The window knows whether the table differs from what was last loaded or saved (or from
-/// the fresh table), shows it in its title, and asks before such changes are closed.
+/// Beside the commands: an Edit menu and a history in which every change to the table
+/// (typing into a cell, Delete, Cut, Paste, Repeat, Clear Table, Load) and Clear Memo is
+/// one step, undone and redone by Edit > Undo and Redo (Ctrl+Z; Ctrl+Shift+Z, Ctrl+Y).
+/// While a cell is edited, Edit's items act on the editor's text and every other command
+/// first ends the edit, keeping what was typed, however the menu was opened.
 class TForm1 : public QMainWindow {
 public:
     /// Builds the window hidden from its fixed layout, then runs FormCreate, so the table
@@ -55,6 +61,7 @@ public:
     Memo* Memo1 = nullptr;       ///< the results log
     QAction* menLoad = nullptr;
     QAction* menSave = nullptr;
+    QAction* menQuit = nullptr;  ///< "Quit", Ctrl+Q
     FileDialog* SaveDialog1 = nullptr;
     FileDialog* OpenDialog1 = nullptr;
     QAction* menPV = nullptr;
@@ -73,8 +80,8 @@ public:
     Edit* ebRepeat = nullptr;         ///< the repeat count, "10" at first
     QPushButton* btRepeat = nullptr;  ///< "Repeat"
 
-    // Edit's items, in the menu's order. Cut, Copy, Paste, Delete and Select All act on an
-    // open cell editor's text, otherwise on the table; their keys work in the table.
+    // Edit's items, in the menu's order. Cut, Copy, Paste, Delete and Select All are the
+    // grid's (StringGrid::Actions).
     QAction* menUndo = nullptr;       ///< "Undo <step>", Ctrl+Z; greyed when nothing to undo
     QAction* menRedo = nullptr;       ///< "Redo <step>", Ctrl+Shift+Z and Ctrl+Y
     QAction* menCut = nullptr;        ///< Ctrl+X: copies, then empties the selected cells
@@ -83,7 +90,7 @@ public:
     QAction* menDelete = nullptr;     ///< Delete: empties the selected cells
     QAction* menSelectAll = nullptr;  ///< Ctrl+A
 
-    // The handlers. Each runs inside the top-level error display; `sender` is the object
+    // The commands. Each runs inside the top-level error display; `sender` is the object
     // that raised the event and is not used.
 
     /// File > Save (Ctrl+S): asks for a file name and writes the complete rows to it; once
@@ -91,10 +98,15 @@ public:
     void menSaveClick(QObject* sender);
 
     /// File > Load (Ctrl+O): asks for a file name and reads the table from it, one step of
-    /// the history; once read, the table counts as unchanged and the title names the file.
+    /// the history (with the file's name); once read, the table counts as unchanged and the
+    /// title names the file.
     void menLoadClick(QObject* sender);
 
-    /// The window's creation: Clear Table.
+    /// File > Quit (Ctrl+Q): closes the window as its close box does, asking first about
+    /// unsaved changes.
+    void menQuitClick(QObject* sender);
+
+    /// The window's creation: Clear Table, the starting table.
     void FormCreate(QObject* sender);
 
     /// Clear > Clear Memo: empties the results log, one step of the history (a log already
@@ -125,7 +137,7 @@ public:
     void menProfileClick(QObject* sender);
 
     /// Clear > Clear Table: row r gets the time "r" and an empty amount; one step of the
-    /// history (not at the window's creation, which makes the unchanged table).
+    /// history.
     void menuClearTableClick(QObject* sender);
 
     /// Repeat: copies the selected row into the rows below, one period apart, as many
@@ -134,49 +146,35 @@ public:
 
     /// Loads `file_name` as File > Load does after its dialog, with the same messages,
     /// inside the top-level error display; the load dialog then starts from that name.
-    /// For a file named on the command line or dropped on the window.
+    /// For a file dropped on the window.
     void OpenFile(std::u16string_view file_name);
 
-    /// The window's history: one step per change of the table, and Clear Memo. At most
-    /// kHistorySteps steps are kept; the oldest go first.
-    QUndoStack& History() const { return *history_; }
-
-    /// How many steps the history keeps.
-    static constexpr int kHistorySteps = 100;
-
-    /// Whether the table differs from what was last loaded or saved, or from the fresh
-    /// table before either (undoing back to that state counts as no difference).
-    bool TableChanged() const;
-
-    /// Whether the window may go now: true without changes (TableChanged); with them, asks
-    /// AskBeforeClosing: Save runs File > Save with its dialog and gives true only when
-    /// the table was saved; Discard gives true; Cancel false.
-    bool MayClose();
+    /// Loads `file_name` as OpenFile does, as the window's starting table: not a step of
+    /// the history, and unchanged. For the file named on the command line.
+    void OpenStartFile(std::u16string_view file_name);
 
     /// The desktop's log-out (Qt's session manager's commitDataRequest): with changes and
-    /// `may_ask` (the session manager lets the program interact), asks as MayClose does and
-    /// gives false when the log-out is to be cancelled; a close that follows with nothing
-    /// changed meanwhile asks nothing more. Without changes, or unable to ask, gives true.
+    /// `may_ask`, asks as closing does and gives false when the log-out is to be cancelled;
+    /// a close that follows with nothing changed meanwhile asks nothing more.
     bool LetSessionEnd(bool may_ask);
+
+    /// The table's history, file name and saved state.
+    Document& Doc() { return *document_; }
 
     /// The caption the window starts with and keeps after the file's name.
     static constexpr std::u16string_view kCaption = u"KORVELINE  Rate of Return calculator";
 
 protected:
-    /// Closing with changes asks first (MayClose); a refusal keeps the window open.
+    /// Closing with changes asks first (the close question); a refusal keeps the window
+    /// open.
     void closeEvent(QCloseEvent* event) override;
 
 private:
     using Handler = void (TForm1::*)(QObject* sender);
 
-    /// Runs `handler` whenever `action` is triggered, inside the top-level error display.
+    /// Runs `handler` whenever `action` is triggered, inside the top-level error display,
+    /// after ending an open cell edit.
     void ConnectAction(QAction* action, Handler handler);
-
-    /// Loads the file named in OpenDialog1, as File > Load does once a name is chosen.
-    void LoadChosenFile();
-
-    /// Appends a line to the results log.
-    void AddLine(std::u16string_view line);
 
     /// The menu bar and its menus, each menu's items made in one place.
     void MakeMenus();
@@ -185,30 +183,21 @@ private:
     void MakeCalculateItems();
     void MakeClearItems();
 
-    /// Shows `text` in the message box; then, when it is the message of a cell that the
-    /// calculations find no good, makes that cell current, selected and in view.
-    void ShowCalculationMessage(std::u16string_view text);
+    /// Loads the file named in OpenDialog1: as a step of the history, or, `starting` with
+    /// the history still empty, as the starting table (Document::StartFrom).
+    void LoadChosenFile(bool starting);
 
-    /// The title from the file last loaded or saved and whether the table has changed
-    /// since: "flows.tsv[*] — " and the caption, the mark shown while it has; without a
-    /// file, the caption alone, marked "*" in front while the table has changed.
-    void UpdateTitle();
-
-    /// After a Load or Save of `file_name`: the table as it is now is the saved one.
-    void MarkSaved(std::u16string_view file_name);
+    /// Asks the close question; Save runs File > Save.
+    bool MayClose();
 
     /// After a menu's command: puts the keyboard focus on the grid's current cell (its open
     /// editor, or the grid) when the menu left it nowhere useful: on the bar, or on a cell
     /// editor that the command closed.
     void RefocusAfterMenu();
 
-    QUndoStack* history_ = nullptr;
-    int end_approved_at_ = -1;  // the history's index when the log-out was let go on
-    std::u16string file_name_;  // last loaded or saved; empty before either
-
-    const numtext::TFormatSettings& FormatSettings() const { return settings_; }
-
     numtext::TFormatSettings settings_;
+    std::unique_ptr<Document> document_;
+    std::unique_ptr<CommandOutput> output_;
 };
 
 /// The one main window, made by Application::Run.

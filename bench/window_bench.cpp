@@ -35,6 +35,7 @@
 #include <QUndoStack>
 #include <benchmark/benchmark.h>
 
+#include "app/document.h"
 #include "app/edit_box.h"
 #include "app/file_dialog.h"
 #include "app/grid_cells.h"
@@ -255,7 +256,7 @@ void MeasureTyping(benchmark::State& state, bool history) {
             Type(editor, Qt::Key_Backspace, QString());
         }
     }
-    state.counters["steps"] = form->History().count();
+    state.counters["steps"] = form->Doc().History().count();
     form.reset();
     Settle();
 }
@@ -302,14 +303,14 @@ void BM_HistoryMemory(benchmark::State& state) {
         }
         Settle();
         state.counters["deleted_KiB"] = grown_kib();
-        state.counters["steps"] = form->History().count();
-        while (form->History().canUndo()) {
-            form->History().undo();
+        state.counters["steps"] = form->Doc().History().count();
+        while (form->Doc().History().canUndo()) {
+            form->Doc().History().undo();
         }
         Settle();
         state.counters["undone_KiB"] = grown_kib();
-        while (form->History().canRedo()) {
-            form->History().redo();
+        while (form->Doc().History().canRedo()) {
+            form->Doc().History().redo();
         }
         Settle();
         state.counters["redone_KiB"] = grown_kib();

@@ -71,7 +71,7 @@ double Bisect(Point a, Point b, const Evaluate& evaluate) {
 
 std::optional<AllRates> FindAllRates(const table::CellTable& table,
                                      const numtext::TFormatSettings& fs,
-                                     const table::ShowMessageFn& show_message) {
+                                     const MessageOut& show_message) {
     // Each cell parsed once; a bad one gives what pv at 0 % gives for it.
     const std::optional<std::vector<CashFlow>> flows = ReadCashFlows(table, fs, show_message);
     if (!flows) {
@@ -138,7 +138,7 @@ AllRates FindAllRates(std::span<const CashFlow> flows) {
 }
 
 void AllRatesCommand(const table::CellTable& table, const numtext::TFormatSettings& fs,
-                     const table::ShowMessageFn& show_message,
+                     const MessageOut& show_message,
                      const std::function<void(std::u16string_view)>& add_line) {
     const std::optional<AllRates> rates = FindAllRates(table, fs, show_message);
     if (!rates) {

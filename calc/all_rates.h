@@ -65,7 +65,7 @@ struct AllRates {
 ///   rows (0, -100), (1, 220), (2, -121) gives none (touches zero at 1.1), 2 sign changes
 std::optional<AllRates> FindAllRates(const table::CellTable& table,
                                      const numtext::TFormatSettings& fs,
-                                     const table::ShowMessageFn& show_message);
+                                     const MessageOut& show_message);
 
 /// FindAllRates of the flows that ReadCashFlows (calc/cash_flows.h) read from a table.
 AllRates FindAllRates(std::span<const CashFlow> flows);
@@ -106,7 +106,7 @@ inline constexpr std::u16string_view kNoRateInPartsLine = u"No rate of return in
 /// kNoRateInPartsLine.
 /// A bad cell: its message and no line.
 void AllRatesCommand(const table::CellTable& table, const numtext::TFormatSettings& fs,
-                     const table::ShowMessageFn& show_message,
+                     const MessageOut& show_message,
                      const std::function<void(std::u16string_view)>& add_line);
 
 }  // namespace korveline::calc

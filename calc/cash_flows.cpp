@@ -46,14 +46,14 @@ std::u16string BadCellMessage(RowParse::Kind kind, std::u16string_view time_text
 
 std::optional<std::vector<CashFlow>> ReadCashFlows(const table::CellTable& table,
                                                    const numtext::TFormatSettings& fs,
-                                                   const table::ShowMessageFn& show_message) {
+                                                   const MessageOut& show_message) {
     std::vector<CashFlow> flows;
-    const std::optional<std::u16string> bad_cell =
+    const std::optional<CellPlace> bad_cell =
         ForEachFlow(table, fs, [&](const CashFlow& flow) { flows.push_back(flow); });
     if (bad_cell) {
         // pv at 1.0 sums the rows before the bad one first: a fault there comes first.
         PresentValueOf(DiscountTerms(flows), 1.0);
-        show_message(*bad_cell);
+        show_message.BadCell(*bad_cell);
         return std::nullopt;
     }
     return flows;
@@ -61,16 +61,7 @@ std::optional<std::vector<CashFlow>> ReadCashFlows(const table::CellTable& table
 
 std::optional<CellPlace> FirstBadCell(const table::CellTable& table,
                                       const numtext::TFormatSettings& fs) {
-    std::u16string time_text;
-    std::u16string amount_text;
-    for (int row = 0; row < table.RowCount(); ++row) {
-        const RowParse::Kind kind = ParseRow(table, row, fs, time_text, amount_text).kind;
-        if (kind == RowParse::Kind::kBadTime || kind == RowParse::Kind::kBadAmount) {
-            return CellPlace{kind == RowParse::Kind::kBadTime ? table::kColTime : table::kColAmount,
-                             row, BadCellMessage(kind, time_text, amount_text, row)};
-        }
-    }
-    return std::nullopt;
+    return ForEachFlow(table, fs, [](const CashFlow&) {});
 }
 
 }  // namespace korveline::calc

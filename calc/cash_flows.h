@@ -1,7 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "numtext/format_settings.h"
@@ -42,12 +45,56 @@ RowParse ParseRow(const table::CellTable& table, int row, const numtext::TFormat
 std::u16string BadCellMessage(RowParse::Kind kind, std::u16string_view time_text,
                               std::u16string_view amount_text, int row);
 
+/// A cell that is not a number: its column (table::kColTime or table::kColAmount), its row
+/// and the message a calculation shows for it (BadCellMessage).
+struct CellPlace {
+    int col = 0;
+    int row = 0;
+    std::u16string message;
+};
+
+/// Where a calculation's messages go: every message to a callback that shows it; a bad
+/// cell's message, with the cell's place, to a second callback when one is given (a window
+/// then shows the message and points at the cell), otherwise to the first. Made from the
+/// first alone, it is that callback.
+class MessageOut {
+public:
+    using BadCellFn = std::function<void(const CellPlace& place)>;
+
+    template <class Show>
+
+    requires(
+        std::is_invocable_v<
+            Show&, std::u16string_view> && !std::is_same_v<std::remove_cvref_t<Show>, MessageOut>)
+        MessageOut(Show&& show)
+        : show_(std::forward<Show>(show)) {}  // NOLINT: a callback is one
+
+    MessageOut(table::ShowMessageFn show, BadCellFn bad_cell)
+        : show_(std::move(show)), bad_cell_(std::move(bad_cell)) {}
+
+    /// Shows `text`.
+    void operator()(std::u16string_view text) const { show_(text); }
+
+    /// Shows the message of the bad cell at `place`.
+    void BadCell(const CellPlace& place) const {
+        if (bad_cell_) {
+            bad_cell_(place);
+        } else {
+            show_(place.message);
+        }
+    }
+
+private:
+    table::ShowMessageFn show_;
+    BadCellFn bad_cell_;
+};
+
 /// Reads the rows of `table` in order by ParseRow and hands each complete row's flow to
-/// `on_flow`; stops at the first bad cell and gives its message (BadCellMessage), or
-/// nothing when every row was read. The one loop by which the calculations read a table.
+/// `on_flow`; stops at the first bad cell and gives its place and message (BadCellMessage),
+/// or nothing when every row was read. The one loop by which the calculations read a table.
 template <class OnFlow>
-std::optional<std::u16string> ForEachFlow(const table::CellTable& table,
-                                          const numtext::TFormatSettings& fs, OnFlow&& on_flow) {
+std::optional<CellPlace> ForEachFlow(const table::CellTable& table,
+                                     const numtext::TFormatSettings& fs, OnFlow&& on_flow) {
     // Two buffers reused for every row: reading a cell allocates only when it is longer
     // than every cell before it.
     std::u16string time_text;
@@ -63,19 +110,13 @@ std::optional<std::u16string> ForEachFlow(const table::CellTable& table,
                 break;
             case RowParse::Kind::kBadTime:
             case RowParse::Kind::kBadAmount:
-                return BadCellMessage(parse.kind, time_text, amount_text, row);
+                return CellPlace{
+                    parse.kind == RowParse::Kind::kBadTime ? table::kColTime : table::kColAmount,
+                    row, BadCellMessage(parse.kind, time_text, amount_text, row)};
         }
     }
     return std::nullopt;
 }
-
-/// A cell that is not a number: its column (table::kColTime or table::kColAmount), its row
-/// and the message a calculation shows for it (BadCellMessage).
-struct CellPlace {
-    int col = 0;
-    int row = 0;
-    std::u16string message;
-};
 
 /// The cell whose text a calculation reports as no good (BadCellMessage): the first row
 /// that ParseRow finds kBadTime (its time) or kBadAmount (its amount). Nothing when every
@@ -90,6 +131,6 @@ std::optional<CellPlace> FirstBadCell(const table::CellTable& table,
 /// cell's message is shown and nothing given.
 std::optional<std::vector<CashFlow>> ReadCashFlows(const table::CellTable& table,
                                                    const numtext::TFormatSettings& fs,
-                                                   const table::ShowMessageFn& show_message);
+                                                   const MessageOut& show_message);
 
 }  // namespace korveline::calc

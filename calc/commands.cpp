@@ -21,7 +21,7 @@ std::array<double, kRateCount> PresentValueTableFactors() {
 }
 
 void PresentValueTable(const table::CellTable& table, const numtext::TFormatSettings& fs,
-                       const table::ShowMessageFn& show_message, const AddLineFn& add_line) {
+                       const MessageOut& show_message, const AddLineFn& add_line) {
     for (const double x : PresentValueTableFactors()) {
         const std::optional<double> pv = PresentValue(table, x, fs, show_message);
         if (!pv) {
@@ -33,7 +33,7 @@ void PresentValueTable(const table::CellTable& table, const numtext::TFormatSett
 }
 
 void RateOfReturn(const table::CellTable& table, const numtext::TFormatSettings& fs,
-                  const table::ShowMessageFn& show_message, const AddLineFn& add_line) {
+                  const MessageOut& show_message, const AddLineFn& add_line) {
     const std::optional<SecantResult> result =
         SecantSearch([&](double x) { return PresentValue(table, x, fs, show_message); });
     if (!result) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "calc/cash_flows.h"
 #include "numtext/format_settings.h"
 #include "table/cell_table.h"
 #include "table/message.h"
@@ -62,13 +63,13 @@ std::array<double, kRateCount> PresentValueTableFactors();
 /// PresentValueTableFactors. A bad cell: its
 /// message and no line. A fault throws after the lines already added.
 void PresentValueTable(const table::CellTable& table, const numtext::TFormatSettings& fs,
-                       const table::ShowMessageFn& show_message, const AddLineFn& add_line);
+                       const MessageOut& show_message, const AddLineFn& add_line);
 
 /// Calculate > Rate of Return: the secant search from growth factors 1.0 and 1.1, at most
 /// kMaxIterations new points, stopping when |PV| <= kTolerance at the newest point
 /// (calc/secant.h). Adds kRateOfReturnLine or kFailedToConvergeLine; a bad cell: its
 /// message and no line; a fault throws before any line.
 void RateOfReturn(const table::CellTable& table, const numtext::TFormatSettings& fs,
-                  const table::ShowMessageFn& show_message, const AddLineFn& add_line);
+                  const MessageOut& show_message, const AddLineFn& add_line);
 
 }  // namespace korveline::calc

@@ -175,13 +175,13 @@ double AddDiscountedFlow(double sum, double x, double time, double amount) {
 
 std::optional<double> PresentValue(const table::CellTable& table, double x,
                                    const numtext::TFormatSettings& fs,
-                                   const table::ShowMessageFn& show_message) {
+                                   const MessageOut& show_message) {
     double sum = 0;
-    const std::optional<std::u16string> bad_cell = ForEachFlow(
-        table, fs,
-        [&](const CashFlow& flow) { sum = AddDiscountedFlow(sum, x, flow.time, flow.amount); });
+    const std::optional<CellPlace> bad_cell = ForEachFlow(table, fs, [&](const CashFlow& flow) {
+        sum = AddDiscountedFlow(sum, x, flow.time, flow.amount);
+    });
     if (bad_cell) {
-        show_message(*bad_cell);
+        show_message.BadCell(*bad_cell);
         return std::nullopt;
     }
     return sum;

@@ -68,7 +68,7 @@ double AddDiscountedFlow(double sum, double x, const Exponent& minus_time, doubl
 /// (numtext/fp_env.h); no message is shown for a row after a fault.
 std::optional<double> PresentValue(const table::CellTable& table, double x,
                                    const numtext::TFormatSettings& fs,
-                                   const table::ShowMessageFn& show_message);
+                                   const MessageOut& show_message);
 
 /// A flow made ready to be evaluated at many growth factors: the exponent -time worked out
 /// once (ExponentOf).

@@ -11,8 +11,8 @@
 namespace korveline::calc {
 
 void PresentValueAtRate(const table::CellTable& table, std::u16string_view rate_text,
-                        const numtext::TFormatSettings& fs,
-                        const table::ShowMessageFn& show_message, const AddLineFn& add_line) {
+                        const numtext::TFormatSettings& fs, const MessageOut& show_message,
+                        const AddLineFn& add_line) {
     const std::optional<double> rate = ReadRatePercent(rate_text, fs, show_message);
     if (!rate) {
         return;

@@ -18,7 +18,7 @@ namespace korveline::calc {
 ///   rows (0, -100), (1, 110), "7.25" gives "at 7.25 % PV is $2.56"
 ///   rows (0, -100), (1, 110), "10"   gives "at 10 % PV is $0.00"  (the table's line)
 void PresentValueAtRate(const table::CellTable& table, std::u16string_view rate_text,
-                        const numtext::TFormatSettings& fs,
-                        const table::ShowMessageFn& show_message, const AddLineFn& add_line);
+                        const numtext::TFormatSettings& fs, const MessageOut& show_message,
+                        const AddLineFn& add_line);
 
 }  // namespace korveline::calc

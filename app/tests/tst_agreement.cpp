@@ -22,6 +22,7 @@
 #include "app/rate_dialog.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
+#include "app/tests/scripted_questions.h"
 #include "app/uMain.h"
 #include "batch/arguments.h"
 #include "batch/session.h"
@@ -140,18 +141,18 @@ void AgreementTest::sameResults() {
 
     // The window, driven by a user's actions.
     QStringList messages;
-    korveline::app::SetMessageBoxHook(
-        [&](std::u16string_view text) { messages.append(ToQString(text)); });
+    auto person = std::make_unique<korveline::app::testing::ScriptedQuestions>();
+    person->message = [&](std::u16string_view text) { messages.append(ToQString(text)); };
     std::u16string next_file;
-    FileDialog::SetExecuteHook([&](FileDialog& dialog) {
+    person->file = [&](FileDialog& dialog) {
         dialog.SetFileName(next_file);
         return true;
-    });
+    };
     std::vector<std::u16string> next_rates;
-    RateDialog::SetExecuteHook([&](RateDialog& dialog) {
+    person->rates = [&](RateDialog& dialog) {
         dialog.SetTexts(next_rates);
         return true;
-    });
+    };
     std::vector<batch::testing::Transcript::Row> window_rows;
     {
         TForm1 form(settings);
@@ -224,9 +225,7 @@ void AgreementTest::sameResults() {
         }
         QCOMPARE(window_log, batch_log);
     }
-    korveline::app::SetMessageBoxHook({});
-    FileDialog::SetExecuteHook({});
-    RateDialog::SetExecuteHook({});
+    person.reset();
 
     QStringList batch_messages;
     for (const std::u16string& text : transcript.messages) {

@@ -23,6 +23,7 @@
 #include "app/qt_text.h"
 #include "app/rate_dialog.h"
 #include "app/string_grid.h"
+#include "app/tests/scripted_questions.h"
 #include "app/tests/window_steps.h"
 #include "app/uMain.h"
 #include "testing/example_settings.h"
@@ -80,14 +81,14 @@ private slots:
     void profileSavesThePictureAsPlotDoes();
 
 private:
+    korveline::app::testing::ScriptedQuestions person_;
     QStringList messages_;
 };
 
 void AnswersTest::init() {
     messages_.clear();
-    korveline::app::SetMessageBoxHook(
-        [this](std::u16string_view text) { messages_.append(ToQString(text)); });
-    RateDialog::SetExecuteHook({});  // the real dialogs
+    person_.message = [this](std::u16string_view text) { messages_.append(ToQString(text)); };
+    person_.rates = nullptr;  // the real dialogs
 }
 
 void AnswersTest::calculateMenuKeepsItsItemsAndAddsTheAnswers() {
@@ -95,7 +96,7 @@ void AnswersTest::calculateMenuKeepsItsItemsAndAddsTheAnswers() {
     QStringList captions;
     for (QAction* action : form.menCalc->actions()) {
         if (!action->isSeparator()) {
-            captions.append(action->text());
+            captions.append(action->text().remove(QLatin1Char('&')));  // the access keys
         }
     }
     QCOMPARE(captions.mid(0, 2), QStringList({"Present Value", "Rate of Return"}));
@@ -266,11 +267,10 @@ void AnswersTest::profileSavesThePictureAsPlotDoes() {
     form.StringGrid1->SetCells(1, 1, u"110");
     form.menProfile->trigger();
     std::u16string name;
-    const auto hook =
-        korveline::app::FileDialog::SetExecuteHook([&name](korveline::app::FileDialog& dialog) {
-            dialog.SetFileName(name);
-            return true;
-        });
+    person_.file = [&name](korveline::app::FileDialog& dialog) {
+        dialog.SetFileName(name);
+        return true;
+    };
     for (const char* file : {"p.svg", "p.PNG", "p.pdf"}) {
         name = korveline::app::FromQString(dir.filePath(QString::fromLatin1(file)));
         form.Profile1->btSavePicture->click();
@@ -286,7 +286,7 @@ void AnswersTest::profileSavesThePictureAsPlotDoes() {
     QCOMPARE(messages_.size(), 1);
     QVERIFY(messages_[0].contains(QStringLiteral(".svg, .png or .pdf")));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("p.jpg"))));
-    korveline::app::FileDialog::SetExecuteHook(hook);
+    person_.file = nullptr;
 }
 
 QTEST_MAIN(AnswersTest)

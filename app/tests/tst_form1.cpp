@@ -40,6 +40,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBoundaryFinder>
+#include <QTextCursor>
 #include <QTimer>
 #include <QUndoStack>
 #include <QUrl>
@@ -47,6 +48,7 @@
 
 #include "app/application.h"
 #include "app/close_question.h"
+#include "app/document.h"
 #include "app/edit_box.h"
 #include "app/file_dialog.h"
 #include "app/file_drop.h"
@@ -54,8 +56,10 @@
 #include "app/memo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
+#include "app/questions.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
+#include "app/tests/scripted_questions.h"
 #include "app/uMain.h"
 #include "numtext/display_text.h"
 #include "numtext/utf.h"
@@ -76,6 +80,16 @@ namespace numtext = korveline::numtext;
 namespace table = korveline::table;
 
 namespace {
+
+// The file `name` in `dir`, holding `contents`; empty when it cannot be written.
+QString WrittenFile(const QTemporaryDir& dir, const char* name, const QByteArray& contents) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) {
+        return {};
+    }
+    return path;
+}
 
 // One showing of a file dialog as the test saw it.
 struct DialogShowing {
@@ -182,8 +196,17 @@ private slots:
     void closeQuestion_data();
     void closeQuestion();
     void closeQuestionBox();
+    void quitAsksAsCloseDoes_data();
+    void quitAsksAsCloseDoes();
     void logOutAsks();
     void titleFollowsFileAndChanges();
+    void startFileIsNoStep();
+    void exitWithHistoryIsClean();
+    void resultLinesAreNoTypingOfTheLog();
+    void keysAfterCancelledMenu_data();
+    void keysAfterCancelledMenu();
+    void menuActsAlikeHoweverOpened_data();
+    void menuActsAlikeHoweverOpened();
     void droppedFileLoads();
     void menuKeys_data();
     void menuKeys();
@@ -195,6 +218,9 @@ private slots:
     void saveNameGetsEnding();
 
 private:
+    struct ChangeCase;
+    static const std::vector<ChangeCase>& ChangeCases();
+
     // Every cell's text, row by row.
     QStringList Table() const;
     static int StringGridMaxEdited();
@@ -230,6 +256,7 @@ private:
     QRect box_screen_;
     QRect box_frame_;
 
+    korveline::app::testing::ScriptedQuestions person_;
     std::unique_ptr<TForm1> form_;
     QStringList messages_;
     std::deque<std::optional<QString>> answers_;  // for the next dialogs: a name, or cancel
@@ -245,9 +272,8 @@ void Form1Test::init() {
     showings_.clear();
     unexpected_.clear();
     modal_expected_ = nullptr;
-    korveline::app::SetMessageBoxHook(
-        [this](std::u16string_view text) { messages_.append(ToQString(text)); });
-    FileDialog::SetExecuteHook([this](FileDialog& dialog) {
+    person_.message = [this](std::u16string_view text) { messages_.append(ToQString(text)); };
+    person_.file = [this](FileDialog& dialog) {
         showings_.push_back(
             {dialog.DialogKind(), ToQString(dialog.Filter()), ToQString(dialog.FileName())});
         if (answers_.empty()) {
@@ -261,7 +287,8 @@ void Form1Test::init() {
         }
         dialog.SetFileName(FromQString(*answer));
         return true;
-    });
+    };
+    person_.close = nullptr;
     // The safety net: a modal window nobody expected would wait for a person forever.
     modal_watch_.setInterval(100);
     QObject::connect(&modal_watch_, &QTimer::timeout, this, [this] {
@@ -283,8 +310,9 @@ void Form1Test::cleanup() {
     form_.reset();
     modal_watch_.stop();
     modal_watch_.disconnect();
-    korveline::app::SetMessageBoxHook({});
-    FileDialog::SetExecuteHook({});
+    person_.message = nullptr;
+    person_.file = nullptr;
+    person_.close = nullptr;
     QVERIFY2(unexpected_.isEmpty(), qPrintable(unexpected_));
     QVERIFY2(messages_.isEmpty(), qPrintable(QStringLiteral("messages nobody checked: ")
                                              + messages_.join(QStringLiteral(" / "))));
@@ -435,26 +463,27 @@ void Form1Test::menus_data() {
     QTest::addColumn<QString>("caption");  // "&" before the access key
     QTest::addColumn<QStringList>("items");
     // Each item's shortcuts, "" for none; "<Cut>" and so on: the platform's standard keys
-    // (Ctrl+X... first); "<Redo>": Ctrl+Shift+Z, Ctrl+Y, then the platform's others.
+    // (Ctrl+X... first), Delete's then Backspace; "<Redo>": Ctrl+Shift+Z, Ctrl+Y, then the
+    // platform's others.
     QTest::addColumn<QStringList>("keys");
-    // The items of File, Calculate and Clear keep their captions: no access keys there.
-    QTest::newRow("File") << 0 << "&File" << QStringList{"Load", "Save"}
-                          << QStringList{"Ctrl+O", "Ctrl+S"};
+    // The items of File, Calculate and Clear keep their captions' text, access keys added.
+    QTest::newRow("File") << 0 << "&File" << QStringList{"&Load", "&Save", "", "&Quit"}
+                          << QStringList{"Ctrl+O", "Ctrl+S", "", "Ctrl+Q"};
     QTest::newRow("Edit") << 1 << "&Edit"
                           << QStringList{"&Undo",  "&Redo",   "", "Cu&t",       "&Copy",
                                          "&Paste", "&Delete", "", "Select &All"}
                           << QStringList{"<Undo>",  "<Redo>",   "", "<Cut>",      "<Copy>",
                                          "<Paste>", "<Delete>", "", "<SelectAll>"};
-    QTest::newRow("Calculate") << 2 << "&Calculate" << QStringList{"Present Value",
-                                                                   "Rate of Return",
+    QTest::newRow("Calculate") << 2 << "&Calculate" << QStringList{"&Present Value",
+                                                                   "&Rate of Return",
                                                                    "",
-                                                                   "Present Value at Rate…",
-                                                                   "Every Rate of Return",
-                                                                   "Modified Rate of Return…",
+                                                                   "Present Value &at Rate…",
+                                                                   "&Every Rate of Return",
+                                                                   "&Modified Rate of Return…",
                                                                    "",
-                                                                   "Profile"}
+                                                                   "Pr&ofile"}
                                << QStringList{"", "", "", "", "", "", "", ""};
-    QTest::newRow("Clear") << 3 << "C&lear" << QStringList{"Clear Memo", "Clear Table"}
+    QTest::newRow("Clear") << 3 << "C&lear" << QStringList{"Clear &Memo", "Clear &Table"}
                            << QStringList{"", ""};
 }
 
@@ -495,6 +524,9 @@ void Form1Test::menus() {
                 }
                 QCOMPARE(platform_keys.value(0), QLatin1String(first_key[k].second));
                 expected = platform_keys.join(QStringLiteral(", "));
+                if (standard[k].second == QKeySequence::Delete) {
+                    expected += QStringLiteral(", Backspace");  // as in a spreadsheet
+                }
             }
         }
         if (expected == QLatin1String("<Redo>")) {
@@ -984,24 +1016,25 @@ void Form1Test::commandSeesOpenEditor() {
     QCOMPARE(editor->text(), QStringLiteral("-100"));
     QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
 
+    // The command sees the cell as typed, and the edit ends first, as in a spreadsheet.
     form_->menRR->trigger();
     QCOMPARE(MemoLines(), QStringList{"Rate of return is 10.00 % after 1 iterations"});
-    QCOMPARE(OpenEditor(), editor);  // still editing
-    QVERIFY(editor->isVisible());
-    QTest::keyClick(editor, Qt::Key_Return);
+    QVERIFY(!EditorOpen());
     QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Typing"));
 }
 
 void Form1Test::commandRewritesOpenEditor() {
     auto* grid = FocusCell(0, 0);
     QTest::keyClick(grid, Qt::Key_7);
-    QLineEdit* editor = OpenEditor();
-    QVERIFY(editor != nullptr);
+    QVERIFY(OpenEditor() != nullptr);
     QCOMPARE(Cell(0, 0), QStringLiteral("7"));
-    form_->menuClearTable->trigger();  // the editor takes the cell's new text ...
-    QCOMPARE(editor->text(), QStringLiteral("0"));
-    QTest::keyClick(editor, Qt::Key_Return);  // ... so closing it keeps that text
+    form_->menuClearTable->trigger();  // the typing ends as one step, then the table clears
+    QVERIFY(!EditorOpen());
     QCOMPARE(Cell(0, 0), QStringLiteral("0"));
+    form_->menUndo->trigger();
+    QCOMPARE(Cell(0, 0), QStringLiteral("7"));
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Typing"));
 }
 
 // --- The window as a person uses it ---------------------------------------------------------
@@ -1400,7 +1433,7 @@ QString MessageTextName() {
 }
 
 void Form1Test::LookAtNextMessageBox(std::function<void(const QMessageBox&)> look) {
-    korveline::app::SetMessageBoxHook({});  // the real box
+    person_.message = nullptr;  // the real box
     modal_expected_ = "QMessageBox";
     box_screen_ = QRect();
     box_frame_ = QRect();
@@ -1613,11 +1646,11 @@ void Form1Test::startOnFile() {
     int argc = 2;
     TForm1* made = nullptr;
     bool shown_before_message = true;
-    korveline::app::SetMessageBoxHook([&](std::u16string_view text) {
+    person_.message = [&](std::u16string_view text) {
         shown_before_message = shown_before_message && made != nullptr && made->isVisible()
                                && made->windowHandle()->isExposed();
         messages_.append(ToQString(text));
-    });
+    };
     Application application(argc, argv);
     application.Initialize();
     application.CreateForm(made);
@@ -1723,7 +1756,7 @@ void Form1Test::messageBoxCloses_data() {
 
 void Form1Test::messageBoxCloses() {
     QFETCH(int, key);
-    korveline::app::SetMessageBoxHook({});  // the real box
+    person_.message = nullptr;  // the real box
     modal_expected_ = "QMessageBox";
     QString seen;
     bool closed = false;
@@ -1976,7 +2009,7 @@ void Form1Test::fileDialogExecute() {
         QFile(chosen).open(QIODevice::WriteOnly);  // replaced without a question
     }
     FileDialog* dialog = save ? form_->SaveDialog1 : form_->OpenDialog1;
-    FileDialog::SetExecuteHook({});   // the real dialog
+    person_.file = nullptr;           // the real dialog
     modal_expected_ = "QFileDialog";  // any other modal, a question above all, fails
     dialog->SetFilter(u"tab separated values|*.tsv");
     dialog->SetFileName(FromQString(before));
@@ -2041,119 +2074,131 @@ void Form1Test::applicationRunsUntilClosed() {
 
 // --- History, closing, title, keys -----------------------------------------------------------
 
+// One kind of change to the table, for undoRedoEachChange: `prepare` puts the focus and the
+// selection where the change starts, `change` makes it as a person does.
+struct Form1Test::ChangeCase {
+    const char* name;
+    const char* step;  // the Undo item's text after the change
+    bool loads;        // the table is then the file's: unchanged
+    void (*prepare)(Form1Test& test);
+    void (*change)(Form1Test& test, const QString& file);
+};
+
+const std::vector<Form1Test::ChangeCase>& Form1Test::ChangeCases() {
+    static const std::vector<ChangeCase> cases = {
+        {"typing", "&Undo Typing", false, [](Form1Test& t) { t.FocusCell(4, 1); },
+         [](Form1Test& t, const QString&) {
+             t.TypeIntoGrid(QStringLiteral("1e3"));
+             QTest::keyClick(t.OpenEditor(), Qt::Key_Return);
+         }},
+        {"Delete on a block", "&Undo Delete", false,
+         [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString&) {
+             QTest::keyClick(t.form_->StringGrid1, Qt::Key_Delete);
+         }},
+        {"Backspace on a block", "&Undo Delete", false,
+         [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString&) {
+             QTest::keyClick(t.form_->StringGrid1, Qt::Key_Backspace);
+         }},
+        {"paste", "&Undo Paste", false,
+         [](Form1Test& t) {
+             t.FocusCell(2, 0);
+             QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc\td\n"));
+         },
+         [](Form1Test& t, const QString&) {
+             QTest::keyClick(t.form_->StringGrid1, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"cut", "&Undo Cut", false, [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString&) {
+             QTest::keyClick(t.form_->StringGrid1, Qt::Key_X, Qt::ControlModifier);
+         }},
+        {"Repeat", "&Undo Repeat", false,
+         [](Form1Test& t) {
+             t.FocusCell(2, 0);
+             t.form_->ebRepeat->setText(QStringLiteral("4"));
+         },
+         [](Form1Test& t, const QString&) {
+             QTest::mouseClick(t.form_->btRepeat, Qt::LeftButton);
+         }},
+        {"Clear Table", "&Undo Clear Table", false, [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString&) { t.form_->menuClearTable->trigger(); }},
+        {"File > Load", "&Undo Load", true, [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString& file) {
+             t.answers_ = {file};
+             QTest::keyClick(t.form_.get(), Qt::Key_O, Qt::ControlModifier);
+         }},
+        {"a dropped file", "&Undo Load", true, [](Form1Test& t) { t.SelectBlock(2, 0, 4, 1); },
+         [](Form1Test& t, const QString& file) { t.form_->OpenFile(FromQString(file)); }},
+        {"a huge cell replaced by typing", "&Undo Typing", false,
+         [](Form1Test& t) { t.FocusCell(5, 1); },
+         [](Form1Test& t, const QString&) {
+             t.TypeIntoGrid(QStringLiteral("8"));
+             QTest::keyClick(t.OpenEditor(), Qt::Key_Return);
+         }},
+    };
+    return cases;
+}
+
 void Form1Test::undoRedoEachChange_data() {
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<QString>("step");  // the Undo item's text after the change
-    QTest::newRow("typing") << "typing"
-                            << "&Undo Typing";
-    QTest::newRow("Delete on a block") << "delete"
-                                       << "&Undo Delete";
-    QTest::newRow("Backspace on a block") << "backspace"
-                                          << "&Undo Delete";
-    QTest::newRow("paste") << "paste"
-                           << "&Undo Paste";
-    QTest::newRow("cut") << "cut"
-                         << "&Undo Cut";
-    QTest::newRow("Repeat") << "repeat"
-                            << "&Undo Repeat";
-    QTest::newRow("Clear Table") << "clear table"
-                                 << "&Undo Clear Table";
-    QTest::newRow("File > Load") << "load"
-                                 << "&Undo Load";
-    QTest::newRow("a file named at start") << "open file"
-                                           << "&Undo Load";
-    QTest::newRow("a huge cell replaced by typing") << "huge"
-                                                    << "&Undo Typing";
+    QTest::addColumn<int>("index");
+    const std::vector<ChangeCase>& cases = ChangeCases();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        QTest::newRow(cases[i].name) << static_cast<int>(i);
+    }
 }
 
 void Form1Test::undoRedoEachChange() {
-    QFETCH(QString, change);
-    QFETCH(QString, step);
+    QFETCH(int, index);
+    const ChangeCase& change = ChangeCases()[static_cast<std::size_t>(index)];
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("loaded.tsv"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("10\t-1000\r\n11\t1100\r\n");
-    }
+    const QString path = WrittenFile(dir, "loaded.tsv", "10\t-1000\r\n11\t1100\r\n");
+    QVERIFY(!path.isEmpty());
     const QString huge(StringGridMaxEdited() + 5, QLatin1Char('7'));
     Fill({"2|2|-100", "3|3|60", "4|4|70", "5|5|" + huge});
-    auto* grid = FocusCell(3, 1);
     QVERIFY(MakeActive());
     QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo"));
     QVERIFY(!form_->menUndo->isEnabled());
     QVERIFY(!form_->menRedo->isEnabled());
-    QVERIFY(!form_->TableChanged());
+    QVERIFY(!form_->Doc().Changed());
     const QStringList before = Table();
-    SelectBlock(2, 0, 4, 1);
+    change.prepare(*this);
+    form_->StringGrid1->setFocus();
     const QString selection_before = SelectionText();
 
-    if (change == QLatin1String("typing")) {
-        FocusCell(4, 1);
-        TypeIntoGrid(QStringLiteral("1e3"));
-        QTest::keyClick(OpenEditor(), Qt::Key_Return);
-        QVERIFY(!EditorOpen());
-    } else if (change == QLatin1String("delete")) {
-        QTest::keyClick(grid, Qt::Key_Delete);
-    } else if (change == QLatin1String("backspace")) {
-        QTest::keyClick(grid, Qt::Key_Backspace);
-    } else if (change == QLatin1String("paste")) {
-        FocusCell(2, 0);
-        QGuiApplication::clipboard()->setText(QStringLiteral("a\tb\nc\td\n"));
-        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
-    } else if (change == QLatin1String("cut")) {
-        QTest::keyClick(grid, Qt::Key_X, Qt::ControlModifier);
-        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2\t-100\n3\t60\n4\t70"));
-    } else if (change == QLatin1String("repeat")) {
-        FocusCell(2, 0);
-        form_->ebRepeat->setText(QStringLiteral("4"));
-        QTest::mouseClick(form_->btRepeat, Qt::LeftButton);
-    } else if (change == QLatin1String("clear table")) {
-        form_->menuClearTable->trigger();
-    } else if (change == QLatin1String("load")) {
-        answers_ = {path};
-        QTest::keyClick(form_.get(), Qt::Key_O, Qt::ControlModifier);
-        QCOMPARE(showings_.size(), std::size_t{1});
-    } else if (change == QLatin1String("open file")) {
-        form_->OpenFile(FromQString(path));
-    } else if (change == QLatin1String("huge")) {
-        FocusCell(5, 1);
-        TypeIntoGrid(QStringLiteral("8"));
-        QTest::keyClick(OpenEditor(), Qt::Key_Return);
-        QVERIFY(!EditorOpen());
-        QCOMPARE(Cell(1, 5), QStringLiteral("8"));
-    }
+    change.change(*this, path);
+    QVERIFY(!EditorOpen());
     const QStringList after = Table();
     const QString selection_after = SelectionText();
-    const bool loaded = change == QLatin1String("load") || change == QLatin1String("open file");
     QVERIFY(after != before);
-    QCOMPARE(form_->History().count(), 1);
-    QCOMPARE(form_->menUndo->text(), step);
+    QCOMPARE(form_->Doc().History().count(), 1);
+    QCOMPARE(form_->menUndo->text(), QLatin1String(change.step));
     QVERIFY(form_->menUndo->isEnabled());
-    QCOMPARE(form_->TableChanged(), !loaded);  // a loaded table is the file's: unchanged
+    QCOMPARE(form_->Doc().Changed(), !change.loads);
 
-    // Each way of undoing and redoing, in turn: the keys, then the menu.
+    // Each way of undoing and redoing, in turn: the keys, then the menu. Undo puts the
+    // selection back where the change started, redo where it left it.
     QTest::keyClick(form_->focusWidget(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Table(), before);
-    QCOMPARE(form_->TableChanged(), loaded);
-    if (change != QLatin1String("typing") && change != QLatin1String("huge")
-        && change != QLatin1String("repeat") && change != QLatin1String("paste")) {
-        QCOMPARE(SelectionText(), selection_before);
-    }
-    QCOMPARE(form_->menRedo->text(),
-             QString(step).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
+    QCOMPARE(SelectionText(), selection_before);
+    QVERIFY(!form_->Doc().Changed());  // as it was, and the file name and saved state too
+    QCOMPARE(
+        form_->menRedo->text(),
+        QString::fromUtf8(change.step).replace(QStringLiteral("&Undo"), QStringLiteral("&Redo")));
     QTest::keyClick(form_->focusWidget(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(Table(), after);
     QCOMPARE(SelectionText(), selection_after);
     form_->menUndo->trigger();
     QCOMPARE(Table(), before);
+    QCOMPARE(SelectionText(), selection_before);
     QTest::keyClick(form_->focusWidget(), Qt::Key_Y, Qt::ControlModifier);
     QCOMPARE(Table(), after);
     form_->menUndo->trigger();
     form_->menRedo->trigger();
     QCOMPARE(Table(), after);
+    QCOMPARE(SelectionText(), selection_after);
     QVERIFY(!form_->menRedo->isEnabled());
-    QCOMPARE(form_->TableChanged(), !loaded);
+    QCOMPARE(form_->Doc().Changed(), !change.loads);
 }
 
 void Form1Test::TypeIntoGrid(const QString& text) const {
@@ -2180,22 +2225,22 @@ void Form1Test::undoKeepsSharedTexts() {
     // Rewriting a cell with an equal text keeps its string, and records no step.
     grid->RecordChange(QStringLiteral("Same"), [&] { grid->SetCells(1, 3, FromQString(big)); });
     QCOMPARE(grid->item(3, 1)->text().constData(), data);
-    QCOMPARE(form_->History().count(), 1);
+    QCOMPARE(form_->Doc().History().count(), 1);
 }
 
 void Form1Test::historyKeepsItsStepLimit() {
     auto* grid = FocusCell(0, 1);
-    for (int edit = 0; edit < TForm1::kHistorySteps + 5; ++edit) {
+    for (int edit = 0; edit < korveline::app::Document::kHistorySteps + 5; ++edit) {
         grid->RecordChange(QStringLiteral("Edit"),
                            [&] { grid->SetCells(1, 0, FromQString(QString::number(edit))); });
     }
-    QCOMPARE(form_->History().count(), TForm1::kHistorySteps);
-    QVERIFY(form_->TableChanged());
-    while (form_->History().canUndo()) {
-        form_->History().undo();
+    QCOMPARE(form_->Doc().History().count(), korveline::app::Document::kHistorySteps);
+    QVERIFY(form_->Doc().Changed());
+    while (form_->Doc().History().canUndo()) {
+        form_->Doc().History().undo();
     }
     QCOMPARE(Cell(1, 0), QStringLiteral("4"));  // the oldest steps are gone
-    QVERIFY(form_->TableChanged());             // and with them the fresh table
+    QVERIFY(form_->Doc().Changed());            // and with them the fresh table
 }
 
 void Form1Test::clearMemoUndone() {
@@ -2205,7 +2250,7 @@ void Form1Test::clearMemoUndone() {
     form_->menClrMemo->trigger();
     QCOMPARE(MemoLines(), QStringList());
     QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Clear Memo"));
-    QVERIFY(!form_->TableChanged());  // the log is not saved: no change to ask about
+    QVERIFY(!form_->Doc().Changed());  // the log is not saved: no change to ask about
     form_->menUndo->trigger();
     QCOMPARE(MemoLines(), first);
     // Lines added since stay below the ones put back.
@@ -2217,7 +2262,7 @@ void Form1Test::clearMemoUndone() {
     QCOMPARE(MemoLines(), QStringList());
     // An empty log's Clear Memo is no step.
     form_->menClrMemo->trigger();
-    QCOMPARE(form_->History().count(), 1);
+    QCOMPARE(form_->Doc().History().count(), 1);
 }
 
 void Form1Test::editorUndoesItsOwnTypingFirst() {
@@ -2352,7 +2397,7 @@ void Form1Test::closeQuestion() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("saved.tsv"));
     int asked = 0;
-    korveline::app::SetCloseQuestionHook([&](QWidget* parent) {
+    person_.close = [&](QWidget* parent) {
         ++asked;
         if (parent != form_.get()) {
             unexpected_ += QStringLiteral("the question's parent is not the window; ");
@@ -2360,7 +2405,7 @@ void Form1Test::closeQuestion() {
         return answer == QLatin1String("save")      ? korveline::app::CloseAnswer::kSave
                : answer == QLatin1String("discard") ? korveline::app::CloseAnswer::kDiscard
                                                     : korveline::app::CloseAnswer::kCancel;
-    });
+    };
     if (changed) {
         FocusCell(0, 1);
         TypeIntoGrid(QStringLiteral("-100"));  // left open: typing counts at once
@@ -2374,7 +2419,7 @@ void Form1Test::closeQuestion() {
         answers_ = {dir.filePath(QStringLiteral("no such folder/saved.tsv"))};
     }
     QCOMPARE(form_->close(), closes);
-    korveline::app::SetCloseQuestionHook({});
+    person_.close = nullptr;
     QCOMPARE(asked, changed ? 1 : 0);
     QCOMPARE(form_->isVisible(), !closes);
     QCOMPARE(Table(), typed);
@@ -2388,8 +2433,47 @@ void Form1Test::closeQuestion() {
         QCOMPARE(file.readAll(), QByteArray("0\t-100\t\r\n"));
     }
     if (changed && !closes) {
-        QVERIFY(form_->TableChanged());  // still changed: asked again next time
+        QVERIFY(form_->Doc().Changed());  // still changed: asked again next time
     }
+}
+
+void Form1Test::quitAsksAsCloseDoes_data() {
+    QTest::addColumn<bool>("by_key");  // Ctrl+Q, or the menu's item
+    QTest::addColumn<bool>("changed");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closes");
+    const int cancel = int(korveline::app::CloseAnswer::kCancel);
+    const int discard = int(korveline::app::CloseAnswer::kDiscard);
+    QTest::newRow("Ctrl+Q, nothing changed") << true << false << cancel << true;
+    QTest::newRow("Ctrl+Q, changes, Cancel") << true << true << cancel << false;
+    QTest::newRow("Ctrl+Q, changes, Discard") << true << true << discard << true;
+    QTest::newRow("File > Quit, changes, Cancel") << false << true << cancel << false;
+    QTest::newRow("File > Quit, changes, Discard") << false << true << discard << true;
+}
+
+void Form1Test::quitAsksAsCloseDoes() {
+    QFETCH(bool, by_key);
+    QFETCH(bool, changed);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    int asked = 0;
+    person_.close = [&](QWidget*) {
+        ++asked;
+        return static_cast<korveline::app::CloseAnswer>(answer);
+    };
+    QVERIFY(MakeActive());
+    FocusCell(0, 1);
+    if (changed) {
+        TypeIntoGrid(QStringLiteral("-100"));
+        QTest::keyClick(OpenEditor(), Qt::Key_Return);
+    }
+    if (by_key) {
+        QTest::keyClick(form_->StringGrid1, Qt::Key_Q, Qt::ControlModifier);
+    } else {
+        form_->menQuit->trigger();
+    }
+    QCOMPARE(asked, changed ? 1 : 0);
+    QCOMPARE(form_->isVisible(), !closes);
 }
 
 void Form1Test::closeQuestionBox() {
@@ -2422,10 +2506,10 @@ void Form1Test::closeQuestionBox() {
 void Form1Test::logOutAsks() {
     int asked = 0;
     korveline::app::CloseAnswer answer = korveline::app::CloseAnswer::kCancel;
-    korveline::app::SetCloseQuestionHook([&](QWidget*) {
+    person_.close = [&](QWidget*) {
         ++asked;
         return answer;
-    });
+    };
     QVERIFY(form_->LetSessionEnd(true));  // nothing changed: nothing asked
     QCOMPARE(asked, 0);
     auto* grid = form_->StringGrid1;
@@ -2443,7 +2527,6 @@ void Form1Test::logOutAsks() {
     answer = korveline::app::CloseAnswer::kCancel;
     QVERIFY(!form_->close());  // but a later one does
     QCOMPARE(asked, 3);
-    korveline::app::SetCloseQuestionHook({});
 }
 
 void Form1Test::titleFollowsFileAndChanges() {
@@ -2492,8 +2575,187 @@ void Form1Test::titleFollowsFileAndChanges() {
     answers_ = {other};
     form_->menLoad->trigger();
     QCOMPARE(shown(), QStringLiteral("other.tsv \u2014 ") + caption);
-    form_->menUndo->trigger();  // the load undone: the table is not the file's
-    QCOMPARE(shown(), QStringLiteral("other.tsv* \u2014 ") + caption);
+    // The load undone: the table, its file's name and its saved state are as before it.
+    form_->menUndo->trigger();
+    QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
+    QCOMPARE(shown(), saved);
+    QVERIFY(!form_->Doc().Changed());
+    form_->menRedo->trigger();
+    QCOMPARE(Cell(1, 0), QStringLiteral("-300"));
+    QCOMPARE(shown(), QStringLiteral("other.tsv \u2014 ") + caption);
+    // Save goes to the file the title names: after the load undone, the first one.
+    form_->menUndo->trigger();
+    edit(u"-400");
+    answers_ = {std::nullopt};
+    form_->menSave->trigger();
+    QCOMPARE(showings_.back().start_name, path);
+}
+
+void Form1Test::startFileIsNoStep() {
+    QTemporaryDir dir;
+    const QString path = WrittenFile(dir, "good.tsv", "0\t-100\r\n1\t110\r\n");
+    QVERIFY(!path.isEmpty());
+    form_->OpenStartFile(FromQString(path));
+    QCOMPARE(Cell(1, 1), QStringLiteral("110"));
+    QVERIFY(!form_->menUndo->isEnabled());
+    QVERIFY(!form_->isWindowModified());
+    QCOMPARE(form_->windowHandle()->title(),
+             QStringLiteral("good.tsv \u2014 KORVELINE  Rate of Return calculator"));
+    QTest::keyClick(FocusCell(0, 1), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Cell(1, 1), QStringLiteral("110"));
+    QVERIFY(!form_->isWindowModified());
+    // A change and its undo bring back the file's table, unchanged.
+    TypeIntoGrid(QStringLiteral("5"));
+    QTest::keyClick(OpenEditor(), Qt::Key_Return);
+    QVERIFY(form_->isWindowModified());
+    form_->menUndo->trigger();
+    QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
+    QVERIFY(!form_->isWindowModified());
+    QVERIFY(!form_->menUndo->isEnabled());
+}
+
+void Form1Test::exitWithHistoryIsClean() {
+    // Built with the sanitizers (the asan preset), this is where a window that reported
+    // its history's end to itself while being destroyed failed.
+    QTemporaryDir dir;
+    const QString path = WrittenFile(dir, "good.tsv", "0\t-100\r\n");
+    QVERIFY(!path.isEmpty());
+    form_->OpenStartFile(FromQString(path));
+    FocusCell(0, 1);
+    TypeIntoGrid(QStringLiteral("5"));
+    QTest::keyClick(OpenEditor(), Qt::Key_Return);
+    int asked = 0;
+    person_.close = [&](QWidget*) {
+        ++asked;
+        return korveline::app::CloseAnswer::kDiscard;
+    };
+    QSignalSpy titles(form_.get(), &QWidget::windowTitleChanged);
+    QVERIFY(form_->close());
+    QCOMPARE(asked, 1);
+    form_.reset();
+    QCOMPARE(titles.count(), 0);
+}
+
+void Form1Test::resultLinesAreNoTypingOfTheLog() {
+    auto* grid = form_->StringGrid1;
+    grid->RecordChange(QStringLiteral("Edit"), [&] { grid->SetCells(1, 0, u"-100"); });
+    form_->menPV->trigger();
+    form_->menRR->trigger();
+    const QStringList results = MemoLines();
+    QCOMPARE(results.size(), 32);
+    QVERIFY(MakeActive());
+    form_->Memo1->setFocus();
+    // The log has no typing of the person's to undo: the key is Edit > Undo's.
+    QTest::keyClick(form_->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(MemoLines(), results);
+    QCOMPARE(Cell(1, 0), QString());
+    QCOMPARE(form_->menRedo->text(), QStringLiteral("&Redo Edit"));
+    // What the person types into the log is theirs to undo there.
+    form_->Memo1->moveCursor(QTextCursor::End);
+    QTest::keyClicks(form_->Memo1, QStringLiteral(" ok"));
+    QCOMPARE(MemoLines().constLast(), results.constLast() + QStringLiteral(" ok"));
+    QTest::keyClick(form_->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(MemoLines(), results);
+    QCOMPARE(Cell(1, 0), QString());  // the table's history untouched
+    // Lines appended after typing are not taken back either.
+    QTest::keyClicks(form_->Memo1, QStringLiteral(" ok"));
+    form_->menRR->trigger();
+    QCOMPARE(MemoLines().size(), 33);
+    QTest::keyClick(form_->Memo1, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(MemoLines().size(), 33);
+}
+
+void Form1Test::keysAfterCancelledMenu_data() {
+    QTest::addColumn<int>("menu_key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("escapes");
+    QTest::newRow("F10, Escape twice") << int(Qt::Key_F10) << int(Qt::NoModifier) << 2;
+    QTest::newRow("Alt+E, Escape twice") << int(Qt::Key_E) << int(Qt::AltModifier) << 2;
+    QTest::newRow("Alt+C, Escape twice") << int(Qt::Key_C) << int(Qt::AltModifier) << 2;
+}
+
+void Form1Test::keysAfterCancelledMenu() {
+    QFETCH(int, menu_key);
+    QFETCH(int, modifiers);
+    QFETCH(int, escapes);
+    QVERIFY(MakeActive());
+    FocusCell(0, 1);
+    TypeIntoGrid(QStringLiteral("12"));
+    QLineEdit* editor = OpenEditor();
+    QTest::keyClick(editor, static_cast<Qt::Key>(menu_key),
+                    static_cast<Qt::KeyboardModifiers>(modifiers));
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    for (int i = 0; i < escapes; ++i) {
+        QWidget* target = QApplication::activePopupWidget() != nullptr
+                              ? QApplication::activePopupWidget()
+                              : QApplication::focusWidget();
+        QVERIFY(target != nullptr);
+        QTest::keyClick(target, Qt::Key_Escape);
+    }
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QVERIFY(MakeActive());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
+    QVERIFY(EditorOpen());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("34"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Cell(1, 0), QStringLiteral("1234"));
+}
+
+void Form1Test::menuActsAlikeHoweverOpened_data() {
+    QTest::addColumn<bool>("by_f10");
+    QTest::newRow("Alt+letter") << false;
+    QTest::newRow("F10 and the arrows") << true;
+}
+
+void Form1Test::menuActsAlikeHoweverOpened() {
+    QFETCH(bool, by_f10);
+    // Opens the menu `index` (File 0, Edit 1, Calculate 2) as a person would; gives it.
+    const auto open_menu = [&](int index) -> QWidget* {
+        const auto popup = [] { return QApplication::activePopupWidget() != nullptr; };
+        if (by_f10) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+            for (int i = 0; i < index; ++i) {
+                if (!QTest::qWaitFor(popup)) {
+                    return nullptr;
+                }
+                QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+            }
+        } else {
+            const Qt::Key letters[] = {Qt::Key_F, Qt::Key_E, Qt::Key_C};
+            QTest::keyClick(QApplication::focusWidget(), letters[index], Qt::AltModifier);
+        }
+        return QTest::qWaitFor(popup) ? QApplication::activePopupWidget() : nullptr;
+    };
+    QVERIFY(MakeActive());
+    form_->StringGrid1->SetCells(1, 0, u"-100");
+    FocusCell(1, 1);
+    TypeIntoGrid(QStringLiteral("20.37"));
+    QLineEdit* editor = OpenEditor();
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Left, Qt::ShiftModifier);
+    // Edit > Delete acts on the text being edited: the two digits selected go.
+    QWidget* menu = open_menu(1);
+    QVERIFY(menu != nullptr);
+    QTest::keyClick(menu, Qt::Key_D);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QVERIFY(MakeActive());
+    QVERIFY(EditorOpen());
+    QCOMPARE(OpenEditor(), editor);
+    QCOMPARE(editor->text(), QStringLiteral("20."));
+    QCOMPARE(Cell(1, 1), QStringLiteral("20."));
+    QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Typing"));
+    // Calculate > Present Value sees the cell as typed and ends the edit first.
+    menu = open_menu(2);
+    QVERIFY(menu != nullptr);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    QTRY_COMPARE(MemoLines().value(0), QStringLiteral("at 0 % PV is -$80.00"));
+    QVERIFY(MakeActive());
+    QVERIFY(!EditorOpen());
+    QTRY_VERIFY(QApplication::focusWidget() == form_->StringGrid1);
+    TypeIntoGrid(QStringLiteral("34"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(Cell(1, 1), QStringLiteral("34"));
 }
 
 void Form1Test::droppedFileLoads() {

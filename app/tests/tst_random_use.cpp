@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -35,6 +36,7 @@
 #include <QTimer>
 
 #include "app/application.h"
+#include "app/document.h"
 #include "app/edit_box.h"
 #include "app/file_dialog.h"
 #include "app/grid_cells.h"
@@ -43,6 +45,7 @@
 #include "app/qt_text.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
+#include "app/tests/scripted_questions.h"
 #include "app/uMain.h"
 #include "calc/commands.h"
 #include "numtext/format_settings.h"
@@ -207,7 +210,7 @@ private:
     };
 
     using CalcCommand = void (*)(const table::CellTable&, const numtext::TFormatSettings&,
-                                 const table::ShowMessageFn&, const calc::AddLineFn&);
+                                 const calc::MessageOut&, const calc::AddLineFn&);
 
     // A calculation chosen from the Calculate menu, against the core on a copy of the table:
     // `outcome_of` judges the numbers of new log lines and message boxes.
@@ -435,11 +438,9 @@ void RandomSession::OnMessage(std::u16string_view text) {
         return;
     }
     // The real box, as the program shows it; CloseModal closes it from inside its loop.
-    const korveline::app::MessageBoxFn self = korveline::app::SetMessageBoxHook({});
     real_close_way_ = rng_.Below(4);
     QTimer::singleShot(0, &form_, [this] { CloseModal(); });
-    korveline::app::ShowMessage(text);
-    korveline::app::SetMessageBoxHook(self);
+    korveline::app::DialogQuestions().Tell(text);
 }
 
 bool RandomSession::OnDialog(FileDialog& dialog) {
@@ -899,9 +900,9 @@ QStringList RandomSession::RunCore(
         shown.append(ToQString(text));
     };
     // The top-level error display the window's handlers run in, onto the same list.
-    const korveline::app::MessageBoxFn hook = korveline::app::SetMessageBoxHook(show);
+    korveline::app::testing::ScriptedQuestions person;
+    person.message = show;
     korveline::app::RunGuarded([&] { command(show); });
-    korveline::app::SetMessageBoxHook(hook);
     return shown;
 }
 
@@ -1006,7 +1007,7 @@ QString RandomSession::Calculate(const QString& name, QAction* action, CalcComma
 // of its own to undo) or by the Edit menu: every cell is back as it was, whatever the step.
 QString RandomSession::UndoThenRedo() {
     Note(QStringLiteral("Undo, Redo"));
-    const bool had_step = form_.History().canUndo();
+    const bool had_step = form_.Doc().History().canUndo();
     if (rng_.OneIn(2)) {
         Count(QStringLiteral("undo and redo by keys"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
@@ -1021,14 +1022,14 @@ QString RandomSession::UndoThenRedo() {
         if (QString failure = Choose(form_.menUndo, form_.menEdit); !failure.isEmpty()) {
             return failure;
         }
-        if (!form_.History().canRedo()) {
+        if (!form_.Doc().History().canRedo()) {
             return QStringLiteral("Undo left nothing to redo");
         }
         if (QString failure = Choose(form_.menRedo, form_.menEdit); !failure.isEmpty()) {
             return failure;
         }
     }
-    if (had_step && !form_.History().canUndo()) {
+    if (had_step && !form_.Doc().History().canUndo()) {
         return QStringLiteral("Redo did not put the step back");
     }
     return CheckUnchanged({.memo_same = false});
@@ -1259,12 +1260,12 @@ private slots:
     void randomUse();
 
 private:
+    std::unique_ptr<korveline::app::testing::ScriptedQuestions> person_;
     RandomSession* session_ = nullptr;
 };
 
 void RandomUseTest::cleanup() {
-    korveline::app::SetMessageBoxHook({});
-    FileDialog::SetExecuteHook({});
+    person_.reset();
     session_ = nullptr;
 }
 
@@ -1291,9 +1292,9 @@ void RandomUseTest::randomUse() {
 
     RandomSession session(form, fs, seed, dir.path());
     session_ = &session;
-    korveline::app::SetMessageBoxHook(
-        [this](std::u16string_view text) { session_->OnMessage(text); });
-    FileDialog::SetExecuteHook([this](FileDialog& dialog) { return session_->OnDialog(dialog); });
+    person_ = std::make_unique<korveline::app::testing::ScriptedQuestions>();
+    person_->message = [this](std::u16string_view text) { session_->OnMessage(text); };
+    person_->file = [this](FileDialog& dialog) { return session_->OnDialog(dialog); };
     // The safety net: a modal window the step did not close would wait for a person.
     QTimer watch;
     watch.setInterval(20);

@@ -19,6 +19,7 @@
 #include "app/qt_text.h"
 #include "app/rate_dialog.h"
 #include "app/string_grid.h"
+#include "app/tests/scripted_questions.h"
 #include "app/tests/window_steps.h"
 #include "app/uMain.h"
 #include "testing/example_settings.h"
@@ -90,14 +91,14 @@ private slots:
     void perCentSignIsTaken();
 
 private:
+    korveline::app::testing::ScriptedQuestions questions_;
     QStringList messages_;
 };
 
 void RateDialogTest::init() {
     messages_.clear();
-    korveline::app::SetMessageBoxHook(
-        [this](std::u16string_view text) { messages_.append(ToQString(text)); });
-    RateDialog::SetExecuteHook({});  // the real dialogs
+    // Messages are gathered; the rate dialogs are the real ones.
+    questions_.message = [this](std::u16string_view text) { messages_.append(ToQString(text)); };
 }
 
 void RateDialogTest::refusedRateKeepsTheDialog_data() {

@@ -159,7 +159,7 @@ struct Outcome {
 };
 
 using CommandFn = void (*)(const table::CellTable&, const numtext::TFormatSettings&,
-                           const table::ShowMessageFn&, const AddLineFn&);
+                           const MessageOut&, const AddLineFn&);
 
 struct Command {
     const char* name;

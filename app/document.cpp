@@ -1,0 +1,144 @@
+#include "app/document.h"
+
+#include <cassert>
+
+#include <QFileInfo>
+
+#include "app/qt_text.h"
+
+namespace korveline::app {
+
+void DocumentStep::undo() {
+    Undo();
+    if (document_ != nullptr && file_) {
+        document_->Restore(file_->first);
+    }
+}
+
+void DocumentStep::redo() {
+    Redo();
+    if (document_ != nullptr && file_) {
+        document_->Restore(file_->second);
+    }
+}
+
+Document::Document(std::function<void()> on_change) : on_change_(std::move(on_change)) {
+    history_.setUndoLimit(kHistorySteps);
+    QObject::connect(&history_, &QUndoStack::indexChanged, &history_, [this] {
+        if (end_approved_at_ && *end_approved_at_ != Revision()) {
+            end_approved_at_.reset();
+        }
+        on_change_();
+    });
+}
+
+Document::~Document() {
+    // Emptying the stack as it goes announces every change; the window is going too.
+    history_.blockSignals(true);
+}
+
+std::uint64_t Document::Revision() const {
+    const int index = history_.index();
+    if (index > 0) {
+        return static_cast<const DocumentStep*>(history_.command(index - 1))->after_;
+    }
+    // Back before every step kept: the state the oldest one started from.
+    return history_.count() > 0 ? static_cast<const DocumentStep*>(history_.command(0))->before_
+                                : start_revision_;
+}
+
+void Document::Record(DocumentStep* step) {
+    step->document_ = this;
+    step->before_ = Revision();
+    step->after_ = step->ChangesTable() ? ++last_revision_ : step->before_;
+    ++records_;
+    history_.push(step);
+}
+
+void Document::RecordLoad(std::u16string_view name, const std::function<void()>& load) {
+    const std::uint64_t records_before = records_;
+    const DocumentStep::FileState before{file_name_, saved_revision_};
+    load();
+    file_name_ = name;
+    saved_revision_ = Revision();
+    if (records_ != records_before && history_.index() > 0) {
+        auto* step = static_cast<DocumentStep*>(
+            const_cast<QUndoCommand*>(history_.command(history_.index() - 1)));
+        step->file_.emplace(before, DocumentStep::FileState{file_name_, saved_revision_});
+    }
+    on_change_();
+}
+
+void Document::StartFrom(std::u16string_view name, const std::function<void()>& load) {
+    assert(history_.count() == 0);
+    load();            // a load that fails part-way leaves its step, as File > Load does
+    history_.clear();  // read whole, the file is where the history starts
+    start_revision_ = ++last_revision_;
+    file_name_ = name;
+    saved_revision_ = start_revision_;
+    on_change_();
+}
+
+void Document::MarkSaved(std::u16string_view name) {
+    file_name_ = name;
+    saved_revision_ = Revision();
+    on_change_();
+}
+
+void Document::Restore(const DocumentStep::FileState& state) {
+    file_name_ = state.name;
+    saved_revision_ = state.saved;
+}
+
+bool Document::Changed() const {
+    return Revision() != saved_revision_;
+}
+
+QString Document::Title(std::u16string_view caption) const {
+    QString title = ToQString(caption);
+    if (!file_name_.empty()) {
+        QString name = QFileInfo(ToQString(file_name_)).fileName();
+        name.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));  // Qt's escape
+        return name + QStringLiteral("[*] \u2014 ") + title;
+    }
+    if (Changed()) {
+        title.prepend(QStringLiteral("[*]"));
+    }
+    return title;
+}
+
+bool Document::MayClose(const AskFn& ask, const SaveFn& save) {
+    if (!Changed()) {
+        return true;
+    }
+    switch (ask()) {
+        case CloseAnswer::kSave:
+            save();
+            return !Changed();
+        case CloseAnswer::kDiscard:
+            return true;
+        case CloseAnswer::kCancel:
+            break;
+    }
+    return false;
+}
+
+bool Document::LetSessionEnd(bool may_ask, const AskFn& ask, const SaveFn& save) {
+    if (!Changed() || !may_ask) {
+        return true;
+    }
+    if (!MayClose(ask, save)) {
+        return false;
+    }
+    end_approved_at_ = Revision();
+    return true;
+}
+
+bool Document::MayCloseNow(const AskFn& ask, const SaveFn& save) {
+    if (std::exchange(end_approved_at_, std::nullopt) == Revision()) {
+        return true;
+    }
+    return MayClose(ask, save);
+}
+
+}  // namespace korveline::app

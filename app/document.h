@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include <QString>
+#include <QUndoCommand>
+#include <QUndoStack>
+
+#include "app/questions.h"
+
+namespace korveline::app {
+
+class Document;
+
+/// One step of a Document's history: a change that undo takes back and redo does again.
+/// The document numbers the states of its table: a step that changes the table leads to a
+/// state of its own (a revision never given before), any other step (Clear Memo) leaves the
+/// table's revision as it was. A step may also carry the document's file name and saved
+/// state before and after it (a Load), which undo and redo put back with the table.
+class DocumentStep : public QUndoCommand {
+public:
+    using QUndoCommand::QUndoCommand;
+
+    void undo() final;
+    void redo() final;
+
+protected:
+    /// What undo and redo do to the table (or the log).
+    virtual void Undo() = 0;
+    virtual void Redo() = 0;
+
+    /// Whether the step changes the table, the part of the document that is saved.
+    virtual bool ChangesTable() const { return true; }
+
+    /// For a step that takes `other` into itself (mergeWith): the state after it is now the
+    /// one after `other`.
+    void TakeRevisionOf(const DocumentStep& other) { after_ = other.after_; }
+
+private:
+    friend class Document;
+
+    struct FileState {
+        std::u16string name;
+        std::uint64_t saved = 0;  // the revision that the file holds
+    };
+
+    Document* document_ = nullptr;
+    std::uint64_t before_ = 0;
+    std::uint64_t after_ = 0;
+    std::optional<std::pair<FileState, FileState>> file_;  // before and after
+};
+
+/// The document a window shows, free of any widget: the table's history (Qt's undo stack),
+/// the name of the file last loaded or saved, whether the table differs from that file (or
+/// from the fresh table before either), the title that says so, and whether the window may
+/// close or the desktop's session end.
+class Document {
+public:
+    /// `on_change` runs whenever the title or the unsaved state may have changed.
+    explicit Document(std::function<void()> on_change);
+
+    /// Gives up the history without a word to anybody: no change is reported any more.
+    ~Document();
+
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    /// How many steps the history keeps; the oldest go first.
+    static constexpr int kHistorySteps = 100;
+
+    /// The history: one step per change of the table, and Clear Memo.
+    QUndoStack& History() { return history_; }
+
+    const QUndoStack& History() const { return history_; }
+
+    /// Makes `step`, a change already made, the newest step of the history (it may merge
+    /// into the one before, as typing does).
+    void Record(DocumentStep* step);
+
+    /// Runs `load`, which reads the file `name` into the table and records its change as a
+    /// step (Record); then the table is the file's, and the title names it. The step
+    /// carries the name and saved state before and after it, so undo puts back both with
+    /// the table. A `load` that throws changes neither name nor saved state.
+    void RecordLoad(std::u16string_view name, const std::function<void()>& load);
+
+    /// The file the window starts on, with the history still empty: `load` reads it into
+    /// the table, recording its change as File > Load does; once read whole, that table is
+    /// the starting state, not a step: unchanged and named `name`, as the fresh table was.
+    /// A `load` that throws leaves what it recorded, and neither name nor saved state.
+    void StartFrom(std::u16string_view name, const std::function<void()>& load);
+
+    /// After the table was written to `name`: the table as it is now is the saved one.
+    void MarkSaved(std::u16string_view name);
+
+    /// The file last loaded or saved; empty before either.
+    const std::u16string& FileName() const { return file_name_; }
+
+    /// Whether the table differs from what was last loaded or saved, or from the starting
+    /// table before either (undoing back to that state counts as no difference).
+    bool Changed() const;
+
+    /// The window's title after `caption`, with Qt's unsaved mark placeholder "[*]": the
+    /// file's name then the caption, "flows.tsv[*] — KORVELINE…"; without a file, the
+    /// caption, marked "[*]" in front while the table has changed.
+    QString Title(std::u16string_view caption) const;
+
+    /// What the document does to ask about unsaved changes, and to save them.
+    using AskFn = std::function<CloseAnswer()>;
+    using SaveFn = std::function<void()>;
+
+    /// Whether the window may go now: true without changes; with them, `ask`s: Save runs
+    /// `save` and gives true only when the table was saved; Discard gives true; Cancel false.
+    bool MayClose(const AskFn& ask, const SaveFn& save);
+
+    /// The desktop's log-out: with changes and `may_ask`, asks as MayClose does and gives
+    /// false when the log-out is to be cancelled; a close that follows (MayCloseNow) with
+    /// the table unchanged meanwhile asks nothing more. Without changes, or unable to ask,
+    /// gives true.
+    bool LetSessionEnd(bool may_ask, const AskFn& ask, const SaveFn& save);
+
+    /// The window's close: true when a log-out let it go with the table as it is now (once),
+    /// otherwise as MayClose.
+    bool MayCloseNow(const AskFn& ask, const SaveFn& save);
+
+private:
+    friend class DocumentStep;
+
+    // The table's revision at the history's present index.
+    std::uint64_t Revision() const;
+
+    // A step carrying file states puts `state` back.
+    void Restore(const DocumentStep::FileState& state);
+
+    QUndoStack history_;
+    std::function<void()> on_change_;
+    std::uint64_t last_revision_ = 0;   // the newest revision given
+    std::uint64_t start_revision_ = 0;  // the table's before any step
+    std::uint64_t saved_revision_ = 0;  // the table's when last loaded or saved
+    std::uint64_t records_ = 0;         // how many steps were recorded
+    std::u16string file_name_;
+    std::optional<std::uint64_t> end_approved_at_;  // the revision a log-out let go
+};
+
+}  // namespace korveline::app
