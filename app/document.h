@@ -100,6 +100,10 @@ public:
     /// The file last loaded or saved; empty before either.
     const std::u16string& FileName() const { return file_name_; }
 
+    /// Whether saving to `name` would write over an existing file other than FileName
+    /// (the same file by another name, or through a link, is the document's own).
+    bool WouldReplaceAnother(std::u16string_view name) const;
+
     /// Whether the table differs from what was last loaded or saved, or from the starting
     /// table before either (undoing back to that state counts as no difference).
     bool Changed() const;

@@ -10,6 +10,7 @@
 #include "app/file_dialog.h"
 #include "app/message_box.h"
 #include "app/rate_dialog.h"
+#include "app/replace_question.h"
 
 namespace korveline::app {
 namespace {
@@ -45,6 +46,12 @@ CloseAnswer DialogQuestions::AskClose(QWidget* window) {
         default:
             return CloseAnswer::kCancel;
     }
+}
+
+bool DialogQuestions::AskReplace(QWidget* window, std::u16string_view file_name) {
+    const std::unique_ptr<QMessageBox> box = MakeReplaceQuestion(file_name, window);
+    box->exec();
+    return box->buttonRole(box->clickedButton()) == QMessageBox::AcceptRole;
 }
 
 Questions& CurrentQuestions() {

@@ -38,16 +38,21 @@ public:
     /// Whether the unsaved changes of `window` are to be saved, discarded, or the closing
     /// cancelled.
     virtual CloseAnswer AskClose(QWidget* window) = 0;
+
+    /// Whether the existing file `file_name`, which is not the document's own, is to be
+    /// replaced by Save: true for Replace, false for Cancel.
+    virtual bool AskReplace(QWidget* window, std::u16string_view file_name) = 0;
 };
 
-/// The real dialogs: the file dialog, the rate dialog, the message box and the close
-/// question, each modal.
+/// The real dialogs: the file dialog, the rate dialog, the message box, the close
+/// question and the replace question, each modal.
 class DialogQuestions final : public Questions {
 public:
     bool ChooseFile(FileDialog& dialog) override;
     bool ChooseRates(RateDialog& dialog) override;
     void Tell(std::u16string_view message) override;
     CloseAnswer AskClose(QWidget* window) override;
+    bool AskReplace(QWidget* window, std::u16string_view file_name) override;
 };
 
 /// Whom the program asks now: the real dialogs, or what SetQuestions put in their place.

@@ -263,6 +263,12 @@ void TForm1::menSaveClick(QObject* /*sender*/) {
     if (!SaveDialog1->Execute()) {
         return;
     }
+    // The dialog takes an existing name without asking; a file other than the table's own
+    // is replaced only when the person says so.
+    if (document_->WouldReplaceAnother(SaveDialog1->FileName())
+        && !CurrentQuestions().AskReplace(this, SaveDialog1->FileName())) {
+        return;
+    }
     table::SaveCashFlowFile(GridCells(*StringGrid1), SaveDialog1->FileName());
     document_->MarkSaved(SaveDialog1->FileName());
 }

@@ -29,6 +29,7 @@ public:
     std::function<bool(RateDialog& dialog)> rates;
     std::function<void(std::u16string_view message)> message;
     std::function<CloseAnswer(QWidget* window)> close;
+    std::function<bool(std::u16string_view file_name)> replace;
 
     bool ChooseFile(FileDialog& dialog) override {
         return file ? file(dialog) : real_.ChooseFile(dialog);
@@ -48,6 +49,10 @@ public:
 
     CloseAnswer AskClose(QWidget* window) override {
         return close ? close(window) : real_.AskClose(window);
+    }
+
+    bool AskReplace(QWidget* window, std::u16string_view file_name) override {
+        return replace ? replace(file_name) : real_.AskReplace(window, file_name);
     }
 
 private:

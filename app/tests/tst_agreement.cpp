@@ -148,6 +148,8 @@ void AgreementTest::sameResults() {
         dialog.SetFileName(next_file);
         return true;
     };
+    // korveline-batch's save replaces without a question: the person answers Replace.
+    person->replace = [](std::u16string_view) { return true; };
     std::vector<std::u16string> next_rates;
     person->rates = [&](RateDialog& dialog) {
         dialog.SetTexts(next_rates);

@@ -22,6 +22,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +58,7 @@
 #include "app/message_box.h"
 #include "app/qt_text.h"
 #include "app/questions.h"
+#include "app/replace_question.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "app/tests/scripted_questions.h"
@@ -127,6 +129,8 @@ private slots:
     void repeatFromSelectedRow_data();
     void repeatFromSelectedRow();
     void saveThenLoad();
+    void saveAsksBeforeReplacingAnotherFile();
+    void replaceQuestionDefaultsToCancel();
     void cancelledDialogsDoNothing();
     void dialogsRememberTheirOwnNames();
     void loadReportsLinesLeftOut();
@@ -260,6 +264,8 @@ private:
     std::unique_ptr<TForm1> form_;
     QStringList messages_;
     std::deque<std::optional<QString>> answers_;  // for the next dialogs: a name, or cancel
+    std::deque<bool> replace_answers_;            // for the next replace questions
+    QStringList replace_asked_;                   // the names they were asked about
     std::vector<DialogShowing> showings_;
     QString unexpected_;                    // what went wrong outside the test's own checks
     const char* modal_expected_ = nullptr;  // the class of the one modal a test handles
@@ -289,6 +295,18 @@ void Form1Test::init() {
         return true;
     };
     person_.close = nullptr;
+    replace_answers_.clear();
+    replace_asked_.clear();
+    person_.replace = [this](std::u16string_view name) {
+        replace_asked_.append(ToQString(name));
+        if (replace_answers_.empty()) {
+            unexpected_ += QStringLiteral("a replace question the test did not expect; ");
+            return false;
+        }
+        const bool answer = replace_answers_.front();
+        replace_answers_.pop_front();
+        return answer;
+    };
     // The safety net: a modal window nobody expected would wait for a person forever.
     modal_watch_.setInterval(100);
     QObject::connect(&modal_watch_, &QTimer::timeout, this, [this] {
@@ -809,6 +827,78 @@ void Form1Test::saveThenLoad() {
     for (const DialogShowing& showing : showings_) {
         QCOMPARE(showing.filter, QStringLiteral("tab separated values|*.tsv"));
     }
+}
+
+// Save writes over an existing file other than the table's own only after Replace; the
+// table's own file, by whatever spelling of its name, is saved again without a question.
+void Form1Test::saveAsksBeforeReplacingAnotherFile() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString own = dir.filePath(QStringLiteral("flows.tsv"));
+    const QString other = dir.filePath(QStringLiteral("other.tsv"));
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+    };
+    {
+        QFile file(other);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("precious\t1\t\r\n");
+    }
+    Fill({"3|3|100"});
+
+    answers_ = {own, own, dir.path() + QStringLiteral("/./flows.tsv")};
+    form_->menSave->trigger();  // a new file
+    form_->menSave->trigger();  // its own file again
+    form_->menSave->trigger();  // the same file by another spelling
+    QCOMPARE(replace_asked_, QStringList());
+    QCOMPARE(contents(own), QByteArray("3\t100\t\r\n"));
+
+    Fill({"4|4|200"});
+    answers_ = {other};
+    replace_answers_ = {false};
+    form_->menSave->trigger();
+    QCOMPARE(replace_asked_, QStringList{other});
+    QCOMPARE(contents(other), QByteArray("precious\t1\t\r\n"));
+    QVERIFY(QFileInfo(ToQString(form_->Doc().FileName())) == QFileInfo(own));
+
+    answers_ = {other};
+    replace_answers_ = {true};
+    form_->menSave->trigger();
+    QCOMPARE(replace_asked_, (QStringList{other, other}));
+    QCOMPARE(contents(other), QByteArray("3\t100\t\r\n4\t200\t\r\n"));
+    QCOMPARE(form_->Doc().FileName(), FromQString(other));
+    QVERIFY(!form_->Doc().Changed());
+
+    // other.tsv is now the table's own, and flows.tsv another file.
+    answers_ = {other, own};
+    replace_answers_ = {false};
+    form_->menSave->trigger();
+    form_->menSave->trigger();
+    QCOMPARE(replace_asked_, (QStringList{other, other, own}));
+    QCOMPARE(contents(own), QByteArray("3\t100\t\r\n"));
+}
+
+// The real question: its words name the file without its folder; Cancel is the default
+// and the escape button, so that Return or Escape replaces nothing.
+void Form1Test::replaceQuestionDefaultsToCancel() {
+    const std::unique_ptr<QMessageBox> box =
+        korveline::app::MakeReplaceQuestion(u"/home/a/cash flows.tsv", form_.get());
+    QCOMPARE(box->text(),
+             QStringLiteral("cash flows.tsv already exists. Do you want to replace it?"));
+    QCOMPARE(box->textFormat(), Qt::PlainText);
+    QCOMPARE(box->buttons().size(), 2);
+    QCOMPARE(box->defaultButton(), box->button(QMessageBox::Cancel));
+    QCOMPARE(box->escapeButton(), box->button(QMessageBox::Cancel));
+    QAbstractButton* replace = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        if (box->buttonRole(button) == QMessageBox::AcceptRole) {
+            replace = button;
+        }
+    }
+    QVERIFY(replace != nullptr);
+    QCOMPARE(replace->text(), QStringLiteral("&Replace"));
+    QCOMPARE(box->windowTitle(), QStringLiteral("KORVELINE  Rate of Return calculator"));
 }
 
 void Form1Test::cancelledDialogsDoNothing() {

@@ -1295,6 +1295,7 @@ void RandomUseTest::randomUse() {
     person_ = std::make_unique<korveline::app::testing::ScriptedQuestions>();
     person_->message = [this](std::u16string_view text) { session_->OnMessage(text); };
     person_->file = [this](FileDialog& dialog) { return session_->OnDialog(dialog); };
+    person_->replace = [](std::u16string_view) { return true; };  // saves over its own files
     // The safety net: a modal window the step did not close would wait for a person.
     QTimer watch;
     watch.setInterval(20);

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <QtGlobal>
+
+QT_BEGIN_NAMESPACE
+class QMessageBox;
+class QWidget;
+QT_END_NAMESPACE
+
+namespace korveline::app {
+
+/// The question asked before Save writes over an existing file that is not the one the
+/// table was last loaded from or saved to: "NAME already exists. Do you want to replace
+/// it?", NAME being the file's name without its folder.
+std::u16string ReplaceQuestion(std::u16string_view file_name);
+
+/// The box that asks ReplaceQuestion (Questions::AskReplace of the real dialogs), not yet
+/// shown: the question as plain text, the buttons Replace and Cancel (the default and the
+/// escape button, so that a stray Return replaces nothing), the window's title.
+std::unique_ptr<QMessageBox> MakeReplaceQuestion(std::u16string_view file_name, QWidget* parent);
+
+}  // namespace korveline::app
