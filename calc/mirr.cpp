@@ -66,8 +66,8 @@ ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance_fact
 
 void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view finance_percent_text,
                           std::u16string_view reinvest_percent_text,
-                          const numtext::TFormatSettings& fs,
-                          const MessageOut& show_message, const AddLineFn& add_line) {
+                          const numtext::TFormatSettings& fs, const MessageOut& show_message,
+                          const AddLineFn& add_line) {
     const std::optional<double> finance_percent =
         ReadRatePercent(finance_percent_text, fs, show_message);
     if (!finance_percent) {

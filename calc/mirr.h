@@ -51,7 +51,7 @@ ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance_fact
 ///     gives "Modified rate of return is 12.61 %"
 void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view finance_percent_text,
                           std::u16string_view reinvest_percent_text,
-                          const numtext::TFormatSettings& fs,
-                          const MessageOut& show_message, const AddLineFn& add_line);
+                          const numtext::TFormatSettings& fs, const MessageOut& show_message,
+                          const AddLineFn& add_line);
 
 }  // namespace korveline::calc
