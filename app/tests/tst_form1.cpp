@@ -1754,8 +1754,11 @@ void Form1Test::startOnFile() {
         if (made == nullptr) {
             return;
         }
-        // The load runs at once after the name is set, so a remembered name means done.
-        if (made->OpenDialog1->FileName().empty() && waited.elapsed() < 10000) {
+        // The load runs once the name is set and may tell of lines left out while the
+        // window waits to be on the screen: done when the name and every message are there.
+        const bool loaded =
+            !made->OpenDialog1->FileName().empty() && messages_.size() >= expected_messages.size();
+        if (!loaded && waited.elapsed() < 10000) {
             return;
         }
         remembered = ToQString(made->OpenDialog1->FileName());
