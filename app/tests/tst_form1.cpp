@@ -1761,6 +1761,7 @@ void Form1Test::startOnFile() {
         if (!loaded && waited.elapsed() < 10000) {
             return;
         }
+        poll.stop();  // read once: closing may take more turns of the loop
         remembered = ToQString(made->OpenDialog1->FileName());
         grid = made->StringGrid1;
         for (int row = 0; row < 100; ++row) {
