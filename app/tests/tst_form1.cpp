@@ -1756,9 +1756,9 @@ void Form1Test::startOnFile() {
         }
         // The load runs once the name is set and may tell of lines left out while the
         // window waits to be on the screen: done when the name and every message are there.
-        const bool loaded =
+        const bool load_done =
             !made->OpenDialog1->FileName().empty() && messages_.size() >= expected_messages.size();
-        if (!loaded && waited.elapsed() < 10000) {
+        if (!load_done && waited.elapsed() < 10000) {
             return;
         }
         poll.stop();  // read once: closing may take more turns of the loop
