@@ -15,7 +15,7 @@ struct DrawingModule {
 /// beside the program (a build folder), else in its library folder (an installed
 /// program). Throws std::runtime_error with one line, "Plotting is not available: " and
 /// the reason, where the module is absent or lacks an entry point. (The Windows build has
-/// no drawing module and no picture library: batch/plot_windows.cpp.)
+/// no drawing module and no picture library: no_drawing_windows.cpp.)
 const DrawingModule& LoadDrawingModule();
 
 }  // namespace korveline::plot
