@@ -9,13 +9,14 @@
 namespace korveline::plot {
 
 PictureFile CheckPictureFile(std::u16string_view name) {
-    std::string path = table::CheckedFileName(name);
-    const std::optional<KorvelinePlotFormat> format = PlotFormatOf(path);
+    table::CheckedFileName(name);
+    // The endings are ASCII, which the name for a message keeps as it is.
+    const std::optional<KorvelinePlotFormat> format = PlotFormatOf(table::DisplayFileName(name));
     if (!format) {
         throw std::runtime_error("Cannot plot to " + table::DisplayFileName(name)
                                  + ": the file name must end in .svg, .png or .pdf");
     }
-    return {std::u16string(name), std::move(path), *format};
+    return {std::u16string(name), *format};
 }
 
 void SavePictureFile(const PictureFile& file, const std::string& bytes) {

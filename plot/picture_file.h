@@ -10,7 +10,6 @@ namespace korveline::plot {
 /// A file that a picture is to be saved to.
 struct PictureFile {
     std::u16string name;         ///< as the table's file functions hold names (file_name.h)
-    std::string path;            ///< its bytes
     KorvelinePlotFormat format;  ///< what its ending asks for
 };
 

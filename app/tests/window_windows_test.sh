@@ -5,31 +5,35 @@
 # question on closing with unsaved changes. The regional settings are those Wine reports
 # for LANG (de_DE.UTF-8: `-15,38 €`; en_US.UTF-8: `($15.38)`).
 #
-#   window_windows_test.sh WINE_RUN KORVELINE_EXE WORK_FOLDER
+#   window_windows_test.sh KORVELINE_EXE WORK_FOLDER [WINE_PREFIX]
 #
-# WINE_RUN runs a Windows program in a Wine prefix (the build's cmake/wine-run.in). A
-# screenshot of the window with its answers is left in WORK_FOLDER/window.png.
+# Wine runs in WINE_PREFIX (made when it is not there; by default a new one in
+# WORK_FOLDER), with a Wine server of its own that sees this test's X display. The
+# screenshots are left in WORK_FOLDER: window.png (the answers), close-question.png.
 set -euo pipefail
 
 if [ "${1:-}" != "--on-display" ]; then
     exec xvfb-run -a -s '-screen 0 1280x1024x24' "$0" --on-display "$@"
 fi
 shift
-wine_run=$1
-program=$2
-work=$3
-
-fail() {
-    echo "window_windows_test: $*" >&2
-    screenshot "$work/failure.png" || true
-    exit 1
-}
+program=$1
+work=$2
+export WINEPREFIX=${3:-$work/prefix}
+export WINEDEBUG=-all
 
 screenshot() {
     xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1"
 }
 
-# Waits up to 60 s for a top-level window whose title matches $1; prints its id.
+fail() {
+    echo "window_windows_test: $*" >&2
+    screenshot "$work/failure.png" || true
+    echo "window_windows_test: the screen is in $work/failure.png; the program's output:" >&2
+    cat "$work/program.log" >&2 || true
+    exit 1
+}
+
+# Waits up to 60 s for a visible window whose title matches $1; prints its id.
 wait_window() {
     local id
     for _ in $(seq 1 120); do
@@ -43,7 +47,7 @@ wait_window() {
     return 1
 }
 
-# Waits up to 30 s until no window matches $1.
+# Waits up to 30 s until no visible window matches $1.
 wait_gone() {
     for _ in $(seq 1 60); do
         if ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
@@ -55,8 +59,19 @@ wait_gone() {
 }
 
 keys() {
-    xdotool key --delay 80 "$@"
-    sleep 0.7
+    xdotool key --delay 100 "$@"
+    sleep 1
+}
+
+# The log's lines, read through the clipboard: a click in the log gives it the focus,
+# then all of it is selected and copied.
+read_log() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    # shellcheck disable=SC2154  # WIDTH and HEIGHT come from getwindowgeometry
+    xdotool mousemove --window "$window" $((WIDTH * 3 / 4)) $((HEIGHT / 2)) click 1
+    sleep 0.5
+    keys ctrl+a ctrl+c
+    xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true
 }
 
 case "${LANG:-}" in
@@ -68,76 +83,81 @@ en_US*)
     pv_line='at 30 % PV is ($15.38)'
     rr_line='Rate of return is 10.00 %'
     ;;
-*) fail "no expected lines for LANG=${LANG:-}" ;;
+*)
+    echo "window_windows_test: no expected lines for LANG=${LANG:-}" >&2
+    exit 1
+    ;;
 esac
 
-rm -rf "$work"
 mkdir -p "$work"
+rm -f "$work"/*.tsv "$work"/*.png "$work/program.log"
 # -100 at time 0, 110 at time 1, as Save writes them.
 printf '0\t-100\t\r\n1\t110\t\r\n' >"$work/flows.tsv"
 
+# A server of this prefix from before would not see this display.
+wineserver -k 2>/dev/null || true
+wineserver -w 2>/dev/null || true
+wineboot --init >/dev/null 2>&1
+cleanup() {
+    wineserver -k 2>/dev/null || true
+}
+trap cleanup EXIT
+
 # The file by its Windows name (Z: is the root of the Linux file system).
-windows_name() { "$wine_run" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
-"$wine_run" "$program" "$(windows_name "$work/flows.tsv")" >"$work/program.log" 2>&1 &
+windows_name() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+wine "$program" "$(windows_name "$work/flows.tsv")" >"$work/program.log" 2>&1 &
 pid=$!
-trap 'kill "$pid" 2>/dev/null || true' EXIT
 
 window=$(wait_window 'flows\.tsv') || fail "no window titled with flows.tsv"
-xdotool windowfocus --sync "$window" || true
+xdotool windowfocus --sync "$window" 2>/dev/null || true
 sleep 1
 
-# Calculate > Present Value, then Calculate > Rate of Return: the menu opens on its first
-# item.
-keys alt+c Return
-keys alt+c Down Return
-
-# The log's lines, by the clipboard: the log box takes the focus by a click, all of it
-# is selected and copied.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-# shellcheck disable=SC2154  # WIDTH and HEIGHT come from getwindowgeometry
-xdotool mousemove --window "$window" $((WIDTH * 3 / 4)) $((HEIGHT / 2)) click 1
-sleep 0.5
-keys ctrl+a ctrl+c
-log=$(xclip -o -selection clipboard -t UTF8_STRING 2>/dev/null || true)
+# Calculate > Present Value, then Calculate > Rate of Return, by their access keys.
+keys alt+c p
+keys alt+c r
+log=$(read_log)
 screenshot "$work/window.png"
 grep -qF "$pv_line" <<<"$log" || fail "the log lacks \"$pv_line\"; it reads:
 $log"
 grep -qF "$rr_line" <<<"$log" || fail "the log lacks \"$rr_line\"; it reads:
 $log"
 
-# File > Save (Ctrl+S) asks for the name in Wine's file dialog, which takes it typed.
+# File > Save (Ctrl+S) asks for the name in the system's file dialog, which takes it
+# typed into its name box.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
 keys ctrl+s
-wait_window '^Save' >/dev/null || fail "no Save dialog"
+dialog=$(wait_window '^Save') || fail "no Save dialog"
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+keys ctrl+a
 xdotool type --delay 40 "$(windows_name "$work/saved.tsv")"
 keys Return
 wait_gone '^Save' || fail "the Save dialog stays open"
+wait_window 'saved\.tsv' >/dev/null || fail "the title does not name saved.tsv"
 cmp -s "$work/flows.tsv" "$work/saved.tsv" || fail "saved.tsv is not the loaded table"
 
-# A change, then closing asks first: Cancel (Escape) keeps the window, Discard (the
-# button after Save) closes it and keeps the file as saved.
-xdotool windowfocus --sync "$window" || true
-keys alt+l Down Return # Clear > Clear Table
-count_windows() { xdotool search --onlyvisible --name 'KORVELINE' 2>/dev/null | wc -l; }
-before=$(count_windows)
+# A change (Clear > Clear Table), then closing asks first: Cancel (Escape) keeps the
+# window, Discard closes it and leaves the file as saved.
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+keys alt+l t
+questions() { xdotool search --onlyvisible --name 'saved\.tsv' 2>/dev/null | grep -vx "$window" || true; }
 keys alt+F4
-[ "$(count_windows)" -gt "$before" ] || fail "closing with a change asked nothing"
+question=$(questions | head -n 1)
+[ -n "$question" ] || fail "closing with a change asked nothing"
 screenshot "$work/close-question.png"
 keys Escape
 kill -0 "$pid" 2>/dev/null || fail "Cancel closed the window"
-[ "$(count_windows)" -eq "$before" ] || fail "Cancel left the question open"
-xdotool windowfocus --sync "$window" || true
+[ -z "$(questions)" ] || fail "Cancel left the question open"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
 keys alt+F4
-[ "$(count_windows)" -gt "$before" ] || fail "closing again asked nothing"
-keys Tab space
+[ -n "$(questions)" ] || fail "closing again asked nothing"
+# Discard by its access key.
+keys alt+d
 for _ in $(seq 1 60); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.5
 done
-if kill -0 "$pid" 2>/dev/null; then
-    fail "Discard did not close the window"
-fi
+kill -0 "$pid" 2>/dev/null && fail "Discard did not close the window"
 wait "$pid" || fail "the program ended with status $?"
-trap - EXIT
 cmp -s "$work/flows.tsv" "$work/saved.tsv" || fail "Discard changed saved.tsv"
 
-echo "window_windows_test: ok" >&2
+echo "window_windows_test: ok ($LANG)" >&2
