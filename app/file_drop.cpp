@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QByteArray>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -73,6 +74,15 @@ std::optional<std::u16string> DroppedFileName(const QMimeData& data) {
     if (urls.size() != 1 || !urls.front().isLocalFile()) {
         return std::nullopt;
     }
+#ifdef Q_OS_WIN
+    // Windows names are UTF-16 as the URL holds them: file:///C:/data/a.tsv is
+    // C:\data\a.tsv, file://server/share/a.tsv is \\server\share\a.tsv.
+    const QString name = QDir::toNativeSeparators(urls.front().toLocalFile());
+    if (name.isEmpty()) {
+        return std::nullopt;
+    }
+    return name.toStdU16String();
+#else
     // The path's own bytes: percent-decoding the encoded form keeps bytes that are not UTF-8.
     const QByteArray bytes =
         QByteArray::fromPercentEncoding(urls.front().path(QUrl::FullyEncoded).toLatin1());
@@ -81,6 +91,7 @@ std::optional<std::u16string> DroppedFileName(const QMimeData& data) {
     }
     return table::FileNameFromBytes(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+#endif
 }
 
 }  // namespace korveline::app

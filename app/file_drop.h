@@ -25,8 +25,10 @@ void AcceptFileDrops(QWidget* window, std::initializer_list<QWidget*> also, Open
 
 /// The name of the one local file `data` carries, its bytes kept by the file-name rule
 /// (table/file_name.h), so a name that is not UTF-8 comes through; nothing when `data`
-/// carries no file, several, or one that is not local.
+/// carries no file, several, or one that is not local. On Windows the name is the URL's
+/// UTF-16 path with the system's separators.
 ///   a drag of file:///tmp/flows%20a.tsv gives u"/tmp/flows a.tsv"
+///   on Windows, file:///C:/data/flows%20a.tsv gives u"C:\data\flows a.tsv"
 std::optional<std::u16string> DroppedFileName(const QMimeData& data);
 
 }  // namespace korveline::app
