@@ -1,7 +1,9 @@
 #include "numtext/utf.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace korveline::numtext {
 
@@ -134,38 +136,41 @@ Utf8Sequence Utf8SequenceAt(std::string_view bytes) {
     if (lead < 0x80) {
         return {1, lead};
     }
-    int needed = 0;
-    char32_t code = 0;
-    // The allowed range of the second byte excludes overlong forms, surrogates and
-    // code points above U+10FFFF.
-    std::uint8_t second_low = 0x80;
-    std::uint8_t second_high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        needed = 1;
-        code = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        needed = 2;
-        code = lead & 0x0Fu;
-        if (lead == 0xE0) {
-            second_low = 0xA0;
-        } else if (lead == 0xED) {
-            second_high = 0x9F;
-        }
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        needed = 3;
-        code = lead & 0x07u;
-        if (lead == 0xF0) {
-            second_low = 0x90;
-        } else if (lead == 0xF4) {
-            second_high = 0x8F;
-        }
-    } else {
+
+    // The well-formed sequences by lead byte (the Unicode standard's table of them): how
+    // many continuation bytes follow, and the range of the first, narrowed where the
+    // lead byte alone would allow overlong forms, surrogates or code points above
+    // U+10FFFF. Every later continuation byte is 0x80 to 0xBF.
+    struct LeadBytes {
+        std::uint8_t first;
+        std::uint8_t last;
+        int needed;
+        std::uint8_t second_low;
+        std::uint8_t second_high;
+    };
+
+    static constexpr LeadBytes kLeadBytes[] = {
+        {0xC2, 0xDF, 1, 0x80, 0xBF},  // U+0080 to U+07FF
+        {0xE0, 0xE0, 2, 0xA0, 0xBF},  // U+0800 to U+0FFF
+        {0xE1, 0xEC, 2, 0x80, 0xBF},  // U+1000 to U+CFFF
+        {0xED, 0xED, 2, 0x80, 0x9F},  // U+D000 to U+D7FF, below the surrogates
+        {0xEE, 0xEF, 2, 0x80, 0xBF},  // U+E000 to U+FFFF
+        {0xF0, 0xF0, 3, 0x90, 0xBF},  // U+10000 to U+3FFFF
+        {0xF1, 0xF3, 3, 0x80, 0xBF},  // U+40000 to U+FFFFF
+        {0xF4, 0xF4, 3, 0x80, 0x8F},  // U+100000 to U+10FFFF
+    };
+    const auto* form =
+        std::find_if(std::begin(kLeadBytes), std::end(kLeadBytes),
+                     [&](const LeadBytes& f) { return lead >= f.first && lead <= f.last; });
+    if (form == std::end(kLeadBytes)) {
         return {1, std::nullopt};
     }
+    // The lead byte's own bits: 5 before one continuation byte, 4 before two, 3 before three.
+    char32_t code = lead & (0x7Fu >> (form->needed + 1));
     std::size_t length = 1;
-    for (int k = 0; k < needed; ++k) {
-        const std::uint8_t low = k == 0 ? second_low : 0x80;
-        const std::uint8_t high = k == 0 ? second_high : 0xBF;
+    for (int k = 0; k < form->needed; ++k) {
+        const std::uint8_t low = k == 0 ? form->second_low : 0x80;
+        const std::uint8_t high = k == 0 ? form->second_high : 0xBF;
         if (length >= bytes.size()) {
             return {length, std::nullopt};
         }

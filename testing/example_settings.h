@@ -1,5 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <utility>
+
 #include "numtext/format_settings.h"
 
 // Regional settings for tests and benchmarks, built in code so that no result depends on
@@ -31,28 +35,29 @@ inline TFormatSettings OddSettings() {
     return fs;
 }
 
+/// `separators` with money in the currency `symbol`, placed by `format` (CurrencyFormat)
+/// and `negative_format` (NegCurrFormat), with 2 decimals.
+inline TFormatSettings WithMoney(TFormatSettings separators, std::u16string symbol,
+                                 std::uint8_t format, std::uint8_t negative_format) {
+    separators.CurrencyString = std::move(symbol);
+    separators.CurrencyFormat = format;
+    separators.NegCurrFormat = negative_format;
+    separators.CurrencyDecimals = 2;
+    return separators;
+}
+
 /// en_US as the program reads it: decimal point, comma grouping, "$" before the number
 /// (CurrencyFormat 0), a minus before the symbol (NegCurrFormat 1), 2 decimals; money
 /// reads "-$1,234.50".
 inline TFormatSettings EnUsSettings() {
-    return TFormatSettings{.DecimalSeparator = u'.',
-                           .ThousandSeparator = u',',
-                           .CurrencyString = u"$",
-                           .CurrencyFormat = 0,
-                           .NegCurrFormat = 1,
-                           .CurrencyDecimals = 2};
+    return WithMoney(PointSettings(), u"$", 0, 1);
 }
 
 /// de_DE as the program reads it: decimal comma, full stop grouping, "€" after the number
 /// and a space (CurrencyFormat 3), a minus first (NegCurrFormat 8), 2 decimals; money
 /// reads "-1.234,50 €".
 inline TFormatSettings DeDeSettings() {
-    return TFormatSettings{.DecimalSeparator = u',',
-                           .ThousandSeparator = u'.',
-                           .CurrencyString = u"\u20AC",
-                           .CurrencyFormat = 3,
-                           .NegCurrFormat = 8,
-                           .CurrencyDecimals = 2};
+    return WithMoney(CommaSettings(), u"\u20AC", 3, 8);
 }
 
 }  // namespace korveline::numtext::testing

@@ -200,40 +200,41 @@ TEST(CommandList, ManualPageNamesTheRatesRange) {
     EXPECT_EQ(mentions, 2);
 }
 
-// The examples of command_list.h, read from the header: nullptr, or "the entry of K",
-// the entry of the command list named by the argument whose kind is K.
+// A FindCommand example of command_list.h: nullptr, or "the entry of K", the entry of the
+// command list named by the argument whose kind is K.
+void CheckFindCommandExample(const HeaderExample& e) {
+    static constexpr std::string_view kKinds[] = {
+        "kLoad",         "kLoadStandardInput",
+        "kSave",         "kPresentValue",
+        "kRateOfReturn", "kClearMemo",
+        "kClearTable",   "kSelect",
+        "kCount",        "kRepeat",
+        "kCell",         "kTable",
+        "kRates",        "kPlot",
+    };
+    static_assert(std::size(kKinds) == static_cast<std::size_t>(CommandKind::kPlot) + 1);
+    const std::string name = Bytes(e.args[0]);
+    const CommandInfo* found = FindCommand(name);
+    if (e.result == "nullptr") {
+        EXPECT_EQ(found, nullptr);
+        return;
+    }
+    constexpr std::string_view kEntryOf = "the entry of ";
+    ASSERT_EQ(e.result.substr(0, kEntryOf.size()), kEntryOf);
+    const std::string_view kind = std::string_view(e.result).substr(kEntryOf.size());
+    ASSERT_NE(found, nullptr);
+    ASSERT_LT(static_cast<std::size_t>(found->kind), std::size(kKinds));
+    EXPECT_EQ(kKinds[static_cast<std::size_t>(found->kind)], kind);
+    EXPECT_EQ(found->name, name);
+    const std::span<const CommandInfo> list = CommandList();
+    EXPECT_TRUE(found >= list.data() && found < list.data() + list.size());
+}
+
+// The examples of command_list.h, read from the header.
 TEST(CommandList, CommentExamples) {
     numtext::testing::CheckHeaderExamples(
         "batch/command_list.h",
-        {{"FindCommand",
-          {1,
-           [](const HeaderExample& e) {
-               static constexpr std::string_view kKinds[] = {
-                   "kLoad",         "kLoadStandardInput",
-                   "kSave",         "kPresentValue",
-                   "kRateOfReturn", "kClearMemo",
-                   "kClearTable",   "kSelect",
-                   "kCount",        "kRepeat",
-                   "kCell",         "kTable",
-                   "kRates",        "kPlot",
-               };
-               static_assert(std::size(kKinds) == static_cast<std::size_t>(CommandKind::kPlot) + 1);
-               const std::string name = Bytes(e.args[0]);
-               const CommandInfo* found = FindCommand(name);
-               if (e.result == "nullptr") {
-                   EXPECT_EQ(found, nullptr);
-                   return;
-               }
-               constexpr std::string_view kEntryOf = "the entry of ";
-               ASSERT_EQ(e.result.substr(0, kEntryOf.size()), kEntryOf);
-               const std::string_view kind = std::string_view(e.result).substr(kEntryOf.size());
-               ASSERT_NE(found, nullptr);
-               ASSERT_LT(static_cast<std::size_t>(found->kind), std::size(kKinds));
-               EXPECT_EQ(kKinds[static_cast<std::size_t>(found->kind)], kind);
-               EXPECT_EQ(found->name, name);
-               const std::span<const CommandInfo> list = CommandList();
-               EXPECT_TRUE(found >= list.data() && found < list.data() + list.size());
-           }}},
+        {{"FindCommand", {1, CheckFindCommandExample}},
          {"RangeRateText",
           {1, [](const HeaderExample& e) {
                EXPECT_EQ(RangeRateText(static_cast<double>(numtext::testing::Value(e.args[0]))),

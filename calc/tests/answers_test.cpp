@@ -28,43 +28,22 @@ namespace {
 
 using numtext::testing::DeDeSettings;
 using numtext::testing::EnUsSettings;
-using test::Fault;
-using test::FaultName;
-using test::FaultOf;
-using test::Row;
-using test::TableOf;
-
-using Lines = std::vector<std::u16string>;
-
-struct Outcome {
-    Lines log;
-    Lines messages;
-    Fault fault = Fault::kNone;
-};
+using namespace test;
 
 Outcome PvAt(const std::vector<Row>& rows, std::u16string_view rate,
              const numtext::TFormatSettings& fs) {
     const table::MemoryTable table = TableOf(rows);
-    Outcome out;
-    out.fault = FaultOf([&] {
-        PresentValueAtRate(
-            table, rate, fs, [&](std::u16string_view m) { out.messages.emplace_back(m); },
-            [&](std::u16string_view line) { out.log.emplace_back(line); });
+    return OutcomeOf([&](const auto& message, const auto& line) {
+        PresentValueAtRate(table, rate, fs, message, line);
     });
-    return out;
 }
 
 Outcome Mirr(const std::vector<Row>& rows, std::u16string_view finance,
              std::u16string_view reinvest, const numtext::TFormatSettings& fs) {
     const table::MemoryTable table = TableOf(rows);
-    Outcome out;
-    out.fault = FaultOf([&] {
-        ModifiedRateOfReturn(
-            table, finance, reinvest, fs,
-            [&](std::u16string_view m) { out.messages.emplace_back(m); },
-            [&](std::u16string_view line) { out.log.emplace_back(line); });
+    return OutcomeOf([&](const auto& message, const auto& line) {
+        ModifiedRateOfReturn(table, finance, reinvest, fs, message, line);
     });
-    return out;
 }
 
 // A command that wrote `line` and nothing else.

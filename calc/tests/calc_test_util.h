@@ -1,11 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "numtext/fp_env.h"
 #include "table/memory_table.h"
+
+// Shared by the calculation tests, which take all of it in with `using namespace test;`.
 
 namespace korveline::calc::test {
 
@@ -30,18 +35,12 @@ inline table::MemoryTable TableOf(const std::vector<Row>& rows, int first_row = 
 /// Which floating-point fault a call ended with.
 enum class Fault { kNone, kInvalidOp, kZeroDivide, kOverflow };
 
+/// The name of the fault's exception class ("none" for kNone), as the headers' examples
+/// write it.
 inline const char* FaultName(Fault fault) {
-    switch (fault) {
-        case Fault::kNone:
-            return "none";
-        case Fault::kInvalidOp:
-            return "EInvalidOp";
-        case Fault::kZeroDivide:
-            return "EZeroDivide";
-        case Fault::kOverflow:
-            return "EOverflow";
-    }
-    return "?";
+    static constexpr const char* kNames[] = {"none", "EInvalidOp", "EZeroDivide", "EOverflow"};
+    static_assert(std::size(kNames) == static_cast<std::size_t>(Fault::kOverflow) + 1);
+    return kNames[static_cast<std::size_t>(fault)];
 }
 
 /// Runs `call` and tells which fault it threw, if any.
@@ -57,6 +56,29 @@ Fault FaultOf(Call&& call) {
         return Fault::kOverflow;
     }
     return Fault::kNone;
+}
+
+using Lines = std::vector<std::u16string>;
+
+/// What a command left: its lines (after any it was given to start with), its messages
+/// and the fault it ended with.
+struct Outcome {
+    Lines log;
+    Lines messages;
+    Fault fault = Fault::kNone;
+};
+
+/// Runs `command(show_message, add_line)` with outputs that record into an Outcome whose
+/// log starts as `earlier`; a floating-point fault ends the command and is recorded.
+template <class Command>
+Outcome OutcomeOf(Command&& command, Lines earlier = {}) {
+    Outcome out;
+    out.log = std::move(earlier);
+    out.fault = FaultOf([&] {
+        command([&](std::u16string_view text) { out.messages.emplace_back(text); },
+                [&](std::u16string_view line) { out.log.emplace_back(line); });
+    });
+    return out;
 }
 
 }  // namespace korveline::calc::test

@@ -87,7 +87,7 @@ TEST(PresentValueOf, AgreesWithPresentValueToTheBit) {
             at_one = PresentValue(table, 1.0, fs, [&](std::u16string_view m) { pv_message = m; });
         });
         SCOPED_TRACE(trial);
-        ASSERT_EQ(FaultName(read_fault), FaultName(pv_fault));
+        ASSERT_STREQ(FaultName(read_fault), FaultName(pv_fault));
         ASSERT_EQ(numtext::ToUtf8(read_message), numtext::ToUtf8(pv_message));
         ASSERT_EQ(flows.has_value(), read_fault == Fault::kNone && at_one.has_value());
         if (!flows) {
@@ -102,7 +102,7 @@ TEST(PresentValueOf, AgreesWithPresentValueToTheBit) {
             const Fault expected_fault =
                 FaultOf([&] { expected = PresentValue(table, x, fs, [](std::u16string_view) {}); });
             const Fault got_fault = FaultOf([&] { got = PresentValueOf(terms, x); });
-            ASSERT_EQ(FaultName(got_fault), FaultName(expected_fault)) << x;
+            ASSERT_STREQ(FaultName(got_fault), FaultName(expected_fault)) << x;
             const std::optional<double> quiet = PresentValueOrNothing(terms, x);
             EXPECT_EQ(quiet.has_value(), got_fault == Fault::kNone) << x;
             if (got_fault != Fault::kNone) {

@@ -20,35 +20,18 @@ namespace {
 using namespace std::string_view_literals;
 using numtext::testing::DeDeSettings;
 using numtext::testing::EnUsSettings;
-using test::Fault;
-using test::FaultName;
-using test::FaultOf;
-using test::Row;
-using test::TableOf;
-
-using Lines = std::vector<std::u16string>;
+using namespace test;
 
 const std::u16string kEarlier = u"a line from before";
 
-// What a command left: the log (which held kEarlier before), its messages and its fault.
-struct Outcome {
-    Lines log;
-    Lines messages;
-    Fault fault = Fault::kNone;
-};
-
+// What a command left, its log holding kEarlier before.
 template <class Command>
 Outcome RunCommand(Command command, const std::vector<Row>& rows,
                    const numtext::TFormatSettings& fs) {
     const table::MemoryTable table = TableOf(rows);
-    Outcome outcome;
-    outcome.log.push_back(kEarlier);
-    outcome.fault = FaultOf([&] {
-        command(
-            table, fs, [&](std::u16string_view text) { outcome.messages.emplace_back(text); },
-            [&](std::u16string_view line) { outcome.log.emplace_back(line); });
-    });
-    return outcome;
+    return OutcomeOf(
+        [&](const auto& message, const auto& line) { command(table, fs, message, line); },
+        {kEarlier});
 }
 
 // kEarlier, then "at k % PV is <value k>" for each value.

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
@@ -209,19 +210,26 @@ std::u16string Around(char16_t unit) {
 }
 
 // The breaking units Load splits at, with the name Save's refusal gives them.
+struct BreakingUnit {
+    char16_t unit;
+    const char* name;
+};
+
+constexpr BreakingUnit kBreakingUnits[] = {
+    {u'\t', "a tab"},
+    {u'\n', "a line feed"},
+    {u'\r', "a carriage return"},
+    {u'\x1A', "a Ctrl-Z character"},
+};
+
+// The name of a breaking unit; nullptr for any other unit.
 const char* BreakingName(char16_t unit) {
-    switch (unit) {
-        case u'\t':
-            return "a tab";
-        case u'\n':
-            return "a line feed";
-        case u'\r':
-            return "a carriage return";
-        case u'\x1A':
-            return "a Ctrl-Z character";
-        default:
-            return nullptr;
+    for (const BreakingUnit& breaking : kBreakingUnits) {
+        if (breaking.unit == unit) {
+            return breaking.name;
+        }
     }
+    return nullptr;
 }
 
 // The file bytes of Around(unit) as Save writes them: a leading NUL dropped, a lone
@@ -249,6 +257,14 @@ const char* ColumnName(int col) {
     return col == kColTime ? "time" : "amount";
 }
 
+// The unit and the column a cell test is about, for its trace: "U+1A in the time".
+std::string HostileCellName(char16_t unit, int col) {
+    std::ostringstream name;
+    name << "U+" << std::hex << std::uppercase << static_cast<unsigned>(unit) << " in the "
+         << ColumnName(col);
+    return name.str();
+}
+
 // Row 0 holds (0, -100); row kHostileRow holds Around(unit) in `col` and `other` in the
 // other column; every other row as Clear Table leaves it.
 MemoryTable HostileTable(char16_t unit, int col, std::u16string_view other) {
@@ -264,9 +280,7 @@ TEST(HostileInput, ControlCharactersThroughSaveAndLoad) {
     const std::string kOld = "old\t1\t\r\n";
     for (const char16_t unit : HostileUnits()) {
         for (const int col : kColumns) {
-            SCOPED_TRACE(::testing::Message()
-                         << "U+" << std::hex << std::uppercase << static_cast<unsigned>(unit)
-                         << " in the " << ColumnName(col));
+            SCOPED_TRACE(HostileCellName(unit, col));
             TempFolder folder;
             const std::string path = folder.File("cash.tsv");
             WriteFile(path, kOld);
@@ -315,9 +329,7 @@ TEST(HostileInput, ControlCharactersThroughTheCalculations) {
         for (const int col : kColumns) {
             const MemoryTable table = HostileTable(unit, col, col == kColTime ? u"110" : u"1");
             for (const Command& command : kCommands) {
-                SCOPED_TRACE(::testing::Message()
-                             << command.name << ", U+" << std::hex << std::uppercase
-                             << static_cast<unsigned>(unit) << " in the " << ColumnName(col));
+                SCOPED_TRACE(std::string(command.name) + ", " + HostileCellName(unit, col));
                 const Outcome outcome = RunCommand(command, table);
                 EXPECT_FALSE(outcome.fault);
                 if (unit == 0) {
@@ -338,9 +350,7 @@ TEST(HostileInput, ControlCharactersThroughTheCalculations) {
 TEST(HostileInput, ControlCharactersThroughRepeat) {
     for (const char16_t unit : HostileUnits()) {
         for (const int col : kColumns) {
-            SCOPED_TRACE(::testing::Message()
-                         << "U+" << std::hex << std::uppercase << static_cast<unsigned>(unit)
-                         << " in the " << ColumnName(col));
+            SCOPED_TRACE(HostileCellName(unit, col));
             MemoryTable table;
             table::ClearTable(table);
             table.SetCell(col, 97, Around(unit));

@@ -27,11 +27,7 @@ using numtext::testing::Value;
 using namespace std::string_view_literals;
 using numtext::testing::DeDeSettings;
 using numtext::testing::EnUsSettings;
-using test::Fault;
-using test::FaultName;
-using test::FaultOf;
-using test::Row;
-using test::TableOf;
+using namespace test;
 
 constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
 
@@ -386,40 +382,41 @@ TEST(FirstBadCell, IsTheCellTheMessageNames) {
     }
 }
 
-// The examples of present_value.h, read from the header: a value, a fault name, or a
-// value "(within E of zero)".
+// A Power example of present_value.h: a value or a fault name.
+void CheckPowerExample(const HeaderExample& e) {
+    const long double x = Value(e.args[0]);
+    const long double exponent = Value(e.args[1]);
+    if (e.result.front() == 'E') {
+        EXPECT_EQ(FaultName(FaultOf([&] { Power(x, exponent); })), e.result);
+    } else {
+        EXPECT_EQ(Power(x, exponent), Value(e.result));
+    }
+}
+
+// An AddDiscountedFlow example of present_value.h: a value, a fault name, or a value
+// "(within E of zero)".
+void CheckAddDiscountedFlowExample(const HeaderExample& e) {
+    const auto flow = [&] {
+        return AddDiscountedFlow(
+            static_cast<double>(Value(e.args[0])), static_cast<double>(Value(e.args[1])),
+            static_cast<double>(Value(e.args[2])), static_cast<double>(Value(e.args[3])));
+    };
+    if (e.result.front() == 'E') {
+        EXPECT_EQ(FaultName(FaultOf(flow)), e.result);
+    } else if (e.note.rfind("within ", 0) == 0) {
+        const std::size_t of = e.note.find(" of zero");
+        ASSERT_NE(of, std::string::npos);
+        EXPECT_LE(std::fabs(flow()), Value(e.note.substr(7, of - 7)));
+    } else {
+        EXPECT_EQ(flow(), static_cast<double>(Value(e.result)));
+    }
+}
+
+// The examples of present_value.h, read from the header.
 TEST(CommentExamples, PresentValueHeader) {
     numtext::testing::CheckHeaderExamples(
-        "calc/present_value.h",
-        {{"Power",
-          {2,
-           [](const HeaderExample& e) {
-               const long double x = Value(e.args[0]);
-               const long double exponent = Value(e.args[1]);
-               if (e.result.front() == 'E') {
-                   EXPECT_EQ(FaultName(FaultOf([&] { Power(x, exponent); })), e.result);
-               } else {
-                   EXPECT_EQ(Power(x, exponent), Value(e.result));
-               }
-           }}},
-         {"AddDiscountedFlow",
-          {4, [](const HeaderExample& e) {
-               const auto flow = [&] {
-                   return AddDiscountedFlow(static_cast<double>(Value(e.args[0])),
-                                            static_cast<double>(Value(e.args[1])),
-                                            static_cast<double>(Value(e.args[2])),
-                                            static_cast<double>(Value(e.args[3])));
-               };
-               if (e.result.front() == 'E') {
-                   EXPECT_EQ(FaultName(FaultOf(flow)), e.result);
-               } else if (e.note.rfind("within ", 0) == 0) {
-                   const std::size_t of = e.note.find(" of zero");
-                   ASSERT_NE(of, std::string::npos);
-                   EXPECT_LE(std::fabs(flow()), Value(e.note.substr(7, of - 7)));
-               } else {
-                   EXPECT_EQ(flow(), static_cast<double>(Value(e.result)));
-               }
-           }}}});
+        "calc/present_value.h", {{"Power", {2, CheckPowerExample}},
+                                 {"AddDiscountedFlow", {4, CheckAddDiscountedFlowExample}}});
 }
 
 }  // namespace

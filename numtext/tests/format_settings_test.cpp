@@ -11,10 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/expect_settings.h"
 #include "testing/header_examples.h"
 
 namespace korveline::numtext {
 namespace {
+
+using testing::ExpectSettings;
 
 // Items of a locale that gives every setting a value other than its default.
 LocaleItems GermanItems() {
@@ -188,35 +191,21 @@ TEST(FormatSettings, NegCurrFormatUnknownItems) {
 
 struct LocaleCase {
     const char* name;
-    char16_t decimal;
-    char16_t thousands;
-    std::u16string_view currency;
-    std::uint8_t currency_format;
-    std::uint8_t neg_curr_format;
-    std::uint8_t currency_decimals;
+    TFormatSettings expected;
 };
 
-void ExpectSettings(const TFormatSettings& fs, const LocaleCase& c) {
-    EXPECT_EQ(fs.DecimalSeparator, c.decimal);
-    EXPECT_EQ(fs.ThousandSeparator, c.thousands);
-    EXPECT_EQ(fs.CurrencyString, c.currency);
-    EXPECT_EQ(fs.CurrencyFormat, c.currency_format);
-    EXPECT_EQ(fs.NegCurrFormat, c.neg_curr_format);
-    EXPECT_EQ(fs.CurrencyDecimals, c.currency_decimals);
-}
-
 // The locales the machine set-up generates (scripts/setup); a missing one fails.
-constexpr LocaleCase kLocales[] = {
-    {"C.UTF-8", u'.', u'\0', u"", 0, 0, 0},
-    {"en_US.UTF-8", u'.', u',', u"$", 0, 1, 2},
-    {"de_DE.UTF-8", u',', u'.', u"\u20AC", 3, 8, 2},
-    {"fr_FR.UTF-8", u',', u'\u202F', u"\u20AC", 3, 8, 2},
+const LocaleCase kLocales[] = {
+    {"C.UTF-8", {u'.', u'\0', u"", 0, 0, 0}},
+    {"en_US.UTF-8", {u'.', u',', u"$", 0, 1, 2}},
+    {"de_DE.UTF-8", {u',', u'.', u"\u20AC", 3, 8, 2}},
+    {"fr_FR.UTF-8", {u',', u'\u202F', u"\u20AC", 3, 8, 2}},
     // Legacy codesets: an 8-bit one with the euro sign at A4, an 8-bit one whose grouping
     // is a no-break space, a multibyte one.
-    {"de_DE@euro", u',', u'.', u"\u20AC", 3, 8, 2},
-    {"ru_RU.KOI8-R", u',', u'\u00A0', u"\u0440\u0443\u0431", 3, 8, 2},
-    {"ru_RU.CP1251", u',', u'\u00A0', u"\u0440\u0443\u0431", 3, 8, 2},
-    {"ja_JP.eucJP", u'.', u',', u"\uFFE5", 0, 2, 0},
+    {"de_DE@euro", {u',', u'.', u"\u20AC", 3, 8, 2}},
+    {"ru_RU.KOI8-R", {u',', u'\u00A0', u"\u0440\u0443\u0431", 3, 8, 2}},
+    {"ru_RU.CP1251", {u',', u'\u00A0', u"\u0440\u0443\u0431", 3, 8, 2}},
+    {"ja_JP.eucJP", {u'.', u',', u"\uFFE5", 0, 2, 0}},
 };
 
 TEST(FormatSettings, RealLocales) {
@@ -228,7 +217,7 @@ TEST(FormatSettings, RealLocales) {
         const LocaleItems items = CurrentLocaleItems();
         uselocale(LC_GLOBAL_LOCALE);
         freelocale(locale);
-        ExpectSettings(SettingsFromItems(items), c);
+        ExpectSettings(SettingsFromItems(items), c.expected);
     }
 }
 
@@ -261,7 +250,7 @@ private:
 TEST(FormatSettings, ReadUserSettingsSetsTheProcessLocale) {
     const LocaleCase& german = kLocales[2];
     const ScopedLcAll lc_all(german.name);
-    ExpectSettings(ReadUserSettings(), german);
+    ExpectSettings(ReadUserSettings(), german.expected);
     EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), german.name);
 }
 
@@ -269,7 +258,7 @@ TEST(FormatSettings, ReadUserSettingsDecodesTheLocalesCodeset) {
     for (const LocaleCase& c : kLocales) {
         SCOPED_TRACE(c.name);
         const ScopedLcAll lc_all(c.name);
-        ExpectSettings(ReadUserSettings(), c);
+        ExpectSettings(ReadUserSettings(), c.expected);
     }
 }
 
@@ -351,7 +340,7 @@ TEST(FormatSettings, CommentExamples) {
 
 TEST(FormatSettings, ReadUserSettingsFallsBackToC) {
     const ScopedLcAll lc_all("xx_NOWHERE.UTF-8");
-    ExpectSettings(ReadUserSettings(), {"C", u'.', u'\0', u"", 0, 0, 0});
+    ExpectSettings(ReadUserSettings(), {u'.', u'\0', u"", 0, 0, 0});
 }
 
 }  // namespace

@@ -9,29 +9,25 @@
 #include <gtest/gtest.h>
 
 #include "numtext/format_settings.h"
+#include "testing/expect_settings.h"
 
 namespace korveline::numtext {
 namespace {
 
 struct Expected {
     std::string_view locale;
-    char16_t decimal;
-    char16_t thousand;
-    std::u16string_view currency;
-    int format;
-    int negative;
-    int digits;
+    TFormatSettings settings;
 };
 
 TEST(WindowsSettings, ReadUserSettingsFollowsTheUserLocale) {
-    static constexpr Expected kLocales[] = {
+    static const Expected kLocales[] = {
         // A negative amount in parentheses: ($15.38).
-        {"en-US", u'.', u',', u"$", 0, 0, 2},
+        {"en-US", {u'.', u',', u"$", 0, 0, 2}},
         // The currency after the amount, a space between: -15,38 €.
-        {"de-DE", u',', u'.', u"\u20AC", 3, 8, 2},
+        {"de-DE", {u',', u'.', u"\u20AC", 3, 8, 2}},
         // A no-break space between thousands, the currency after the amount, a negative
         // amount in brackets: (15,38 €).
-        {"fr-FR", u',', u'\u00A0', u"\u20AC", 3, 15, 2},
+        {"fr-FR", {u',', u'\u00A0', u"\u20AC", 3, 15, 2}},
     };
     const char* named = std::getenv("KORVELINE_TEST_LOCALE");
     const std::string_view locale = named != nullptr ? named : "en-US";
@@ -39,13 +35,7 @@ TEST(WindowsSettings, ReadUserSettingsFollowsTheUserLocale) {
         if (e.locale != locale) {
             continue;
         }
-        const TFormatSettings fs = ReadUserSettings();
-        EXPECT_EQ(fs.DecimalSeparator, e.decimal);
-        EXPECT_EQ(fs.ThousandSeparator, e.thousand);
-        EXPECT_EQ(fs.CurrencyString, e.currency);
-        EXPECT_EQ(fs.CurrencyFormat, e.format);
-        EXPECT_EQ(fs.NegCurrFormat, e.negative);
-        EXPECT_EQ(fs.CurrencyDecimals, e.digits);
+        testing::ExpectSettings(ReadUserSettings(), e.settings);
         return;
     }
     FAIL() << "no settings known for the locale " << locale;

@@ -1,10 +1,13 @@
 #include "numtext/locale_info.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "testing/expect_settings.h"
 
 namespace korveline::numtext {
 namespace {
@@ -49,9 +52,9 @@ struct Case {
     char16_t decimal;
     char16_t thousand;
     std::u16string currency;
-    int format;
-    int negative;
-    int digits;
+    std::uint8_t format;
+    std::uint8_t negative;
+    std::uint8_t digits;
 };
 
 TEST(LocaleInfo, SettingsFollowTheItemsByTheirRules) {
@@ -84,13 +87,9 @@ TEST(LocaleInfo, SettingsFollowTheItemsByTheirRules) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const FakeLocale locale(c.items);
-        const TFormatSettings fs = SettingsFromLocaleInfo(locale.Query());
-        EXPECT_EQ(fs.DecimalSeparator, c.decimal);
-        EXPECT_EQ(fs.ThousandSeparator, c.thousand);
-        EXPECT_EQ(fs.CurrencyString, c.currency);
-        EXPECT_EQ(fs.CurrencyFormat, c.format);
-        EXPECT_EQ(fs.NegCurrFormat, c.negative);
-        EXPECT_EQ(fs.CurrencyDecimals, c.digits);
+        testing::ExpectSettings(
+            SettingsFromLocaleInfo(locale.Query()),
+            {c.decimal, c.thousand, c.currency, c.format, c.negative, c.digits});
     }
 }
 

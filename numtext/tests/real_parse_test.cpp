@@ -12,6 +12,7 @@
 #include <optional>
 #include <random>
 #include <regex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -196,30 +197,27 @@ constexpr RealCase kMethodBoundaries[] = {
     {u"-0.0e-9999", std::nullopt},  // reading stops at 999, a digit is left
 };
 
+// Each case, its text localized, parsed under `fs`.
+void ExpectCases(std::span<const RealCase> cases, const TFormatSettings& fs) {
+    for (const RealCase& c : cases) {
+        const std::u16string text = Localize(c.text, fs);
+        SCOPED_TRACE(::testing::PrintToString(text));
+        ExpectSame(ParseReal(text, fs), c.expected);
+    }
+}
+
 class RealParseUnder : public ::testing::TestWithParam<TFormatSettings> {};
 
 TEST_P(RealParseUnder, RuleExamples) {
-    for (const RealCase& c : kRuleExamples) {
-        const std::u16string text = Localize(c.text, GetParam());
-        SCOPED_TRACE(::testing::PrintToString(text));
-        ExpectSame(ParseReal(text, GetParam()), c.expected);
-    }
+    ExpectCases(kRuleExamples, GetParam());
 }
 
 TEST_P(RealParseUnder, RuleDetails) {
-    for (const RealCase& c : kRuleDetails) {
-        const std::u16string text = Localize(c.text, GetParam());
-        SCOPED_TRACE(::testing::PrintToString(text));
-        ExpectSame(ParseReal(text, GetParam()), c.expected);
-    }
+    ExpectCases(kRuleDetails, GetParam());
 }
 
 TEST_P(RealParseUnder, MethodBoundaries) {
-    for (const RealCase& c : kMethodBoundaries) {
-        const std::u16string text = Localize(c.text, GetParam());
-        SCOPED_TRACE(::testing::PrintToString(text));
-        ExpectSame(ParseReal(text, GetParam()), c.expected);
-    }
+    ExpectCases(kMethodBoundaries, GetParam());
 }
 
 // A plain reading of the rules, for the random texts below ('.' stands for the

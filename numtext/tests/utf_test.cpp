@@ -181,6 +181,15 @@ TEST(Utf, HexUnitReadsOneToFourDigitsOfEitherCase) {
     }
 }
 
+// The check of a conversion's examples: `convert` of the argument, read by `argument`,
+// gives the result, read by `result`.
+template <class Convert, class Argument, class Result>
+testing::ExampleChecker ConvertsAs(Convert convert, Argument argument, Result result) {
+    return {1, [=](const testing::HeaderExample& e) {
+                EXPECT_EQ(convert(argument(e.args[0])), result(e.result));
+            }};
+}
+
 // The examples of utf.h, read from the header.
 TEST(Utf, CommentExamples) {
     using testing::Bytes;
@@ -195,18 +204,10 @@ TEST(Utf, CommentExamples) {
     };
     testing::CheckHeaderExamples(
         "numtext/utf.h",
-        {{"ToUtf8",
-          {1,
-           [](const HeaderExample& e) { EXPECT_EQ(ToUtf8(Units(e.args[0])), Bytes(e.result)); }}},
-         {"FromUtf8",
-          {1,
-           [](const HeaderExample& e) { EXPECT_EQ(FromUtf8(Bytes(e.args[0])), Units(e.result)); }}},
-         {"ToWtf8",
-          {1,
-           [](const HeaderExample& e) { EXPECT_EQ(ToWtf8(Units(e.args[0])), Bytes(e.result)); }}},
-         {"FromWtf8",
-          {1,
-           [](const HeaderExample& e) { EXPECT_EQ(FromWtf8(Bytes(e.args[0])), Units(e.result)); }}},
+        {{"ToUtf8", ConvertsAs(ToUtf8, Units, Bytes)},
+         {"FromUtf8", ConvertsAs(FromUtf8, Bytes, Units)},
+         {"ToWtf8", ConvertsAs(ToWtf8, Units, Bytes)},
+         {"FromWtf8", ConvertsAs(FromWtf8, Bytes, Units)},
          {"Utf8SequenceAt",
           {1,
            [](const HeaderExample& e) {

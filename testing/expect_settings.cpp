@@ -1,0 +1,17 @@
+#include "testing/expect_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace korveline::numtext::testing {
+
+void ExpectSettings(const TFormatSettings& actual, const TFormatSettings& expected) {
+    EXPECT_EQ(actual.DecimalSeparator, expected.DecimalSeparator);
+    EXPECT_EQ(actual.ThousandSeparator, expected.ThousandSeparator);
+    EXPECT_EQ(actual.CurrencyString, expected.CurrencyString);
+    // As numbers: GoogleTest prints an 8-bit value as a character.
+    EXPECT_EQ(int{actual.CurrencyFormat}, int{expected.CurrencyFormat});
+    EXPECT_EQ(int{actual.NegCurrFormat}, int{expected.NegCurrFormat});
+    EXPECT_EQ(int{actual.CurrencyDecimals}, int{expected.CurrencyDecimals});
+}
+
+}  // namespace korveline::numtext::testing
