@@ -21,7 +21,6 @@
 #include "app/application.h"
 #include "app/command_output.h"
 #include "app/document.h"
-#include "app/edit_box.h"
 #include "app/file_dialog.h"
 #include "app/file_drop.h"
 #include "app/grid_cells.h"
@@ -34,6 +33,7 @@
 #include "app/qt_text.h"
 #include "app/questions.h"
 #include "app/rate_dialog.h"
+#include "app/repeat_box.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "calc/all_rates.h"
@@ -93,7 +93,7 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     Memo1->setGeometry(kMemoLeft, kMemoTop, kMemoWidth, kClientHeight - kMemoTop);
     output_ = std::make_unique<CommandOutput>(Memo1->Lines(), *StringGrid1);
 
-    ebRepeat = new Edit(client);
+    ebRepeat = new RepeatBox(client);
     ebRepeat->setGeometry(kRepeatBoxPlace);
     ebRepeat->SetText(u"10");
     btRepeat = new QPushButton(QStringLiteral("Repeat"), client);

@@ -21,7 +21,7 @@ namespace korveline::app {
 
 class CommandOutput;
 class Document;
-class Edit;
+class RepeatBox;
 class FileDialog;
 class Memo;
 class ProfileWindow;
@@ -77,7 +77,7 @@ public:
     QMenu* menClear = nullptr;          ///< "Clear", access key L
     QAction* menClrMemo = nullptr;
     QAction* menuClearTable = nullptr;
-    Edit* ebRepeat = nullptr;         ///< the repeat count, "10" at first
+    RepeatBox* ebRepeat = nullptr;    ///< the repeat count, "10" at first
     QPushButton* btRepeat = nullptr;  ///< "Repeat"
 
     // Edit's items, in the menu's order. Cut, Copy, Paste, Delete and Select All are the

@@ -48,17 +48,16 @@
 #include <QWindow>
 
 #include "app/application.h"
-#include "app/close_question.h"
 #include "app/document.h"
-#include "app/edit_box.h"
 #include "app/file_dialog.h"
 #include "app/file_drop.h"
 #include "app/grid_cells.h"
 #include "app/memo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
+#include "app/question_boxes.h"
 #include "app/questions.h"
-#include "app/replace_question.h"
+#include "app/repeat_box.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "app/tests/scripted_questions.h"
@@ -355,8 +354,8 @@ void Form1Test::Fill(const QStringList& cells) const {
     for (const QString& cell : cells) {
         const QStringList parts = cell.split(QLatin1Char('|'));
         const int row = parts[0].toInt();
-        form_->StringGrid1->SetCells(0, row, FromQString(parts[1]));
-        form_->StringGrid1->SetCells(1, row, FromQString(parts[2]));
+        form_->StringGrid1->WriteCell(0, row, FromQString(parts[1]));
+        form_->StringGrid1->WriteCell(1, row, FromQString(parts[2]));
     }
 }
 
@@ -779,10 +778,10 @@ void Form1Test::repeatFromSelectedRow() {
     // shows, and one it leaves alone keeps its mark.
     for (int row = 0; row < 100; ++row) {
         if (row != selected) {
-            form_->StringGrid1->SetCells(0, row, u"-");
+            form_->StringGrid1->WriteCell(0, row, u"-");
         }
     }
-    form_->StringGrid1->SetCells(1, selected, FromQString(amount));
+    form_->StringGrid1->WriteCell(1, selected, FromQString(amount));
     form_->StringGrid1->setCurrentCell(selected, 1);
     form_->ebRepeat->setText(count);
     QTest::mouseClick(form_->btRepeat, Qt::LeftButton);
@@ -1334,7 +1333,7 @@ void Form1Test::longCellSurvivesEditor() {
         text += QString::number(i % 10);
     }
     auto* grid = form_->StringGrid1;
-    grid->SetCells(1, 4, FromQString(text));
+    grid->WriteCell(1, 4, FromQString(text));
     FocusCell(4, 1);
     QSignalSpy writes(grid->model(), &QAbstractItemModel::dataChanged);
     QTest::keyClick(grid, Qt::Key_F2);
@@ -1366,7 +1365,7 @@ void Form1Test::hugeCellIsNotEditedInPlace() {
     QVERIFY(MakeActive());
     const QString text(korveline::app::StringGrid::kMaxEditedUnits + 1, QLatin1Char('8'));
     auto* grid = form_->StringGrid1;
-    grid->SetCells(1, 3, FromQString(text));
+    grid->WriteCell(1, 3, FromQString(text));
     FocusCell(3, 1);
     const QPoint centre = grid->visualRect(grid->model()->index(3, 1)).center();
     if (how == QLatin1String("F2")) {
@@ -1504,7 +1503,7 @@ void Form1Test::loadedLongLineStaysWholeAndPaintsAsItsStart() {
     QCOMPARE(Cell(1, 0), QString::fromLatin1(amount));
     // The huge cell looks as a cell holding only its start: the same pixels.
     auto* grid = form_->StringGrid1;
-    grid->SetCells(1, 1, FromQString(QString::fromLatin1(amount.left(200))));
+    grid->WriteCell(1, 1, FromQString(QString::fromLatin1(amount.left(200))));
     const QRect huge = grid->visualRect(grid->model()->index(0, 1));
     const QRect start = grid->visualRect(grid->model()->index(1, 1));
     QCOMPARE(huge.size(), start.size());
@@ -2150,7 +2149,7 @@ void Form1Test::applicationRunsUntilClosed() {
             visible = made != nullptr && made->isVisible();
             if (made != nullptr) {
                 filled_when_shown = ToQString(made->StringGrid1->Cells(0, 99));
-                made->StringGrid1->SetCells(1, 0, u"5");  // data in the table: no question
+                made->StringGrid1->WriteCell(1, 0, u"5");  // data in the table: no question
                 made->close();
             }
         });
@@ -2310,14 +2309,14 @@ void Form1Test::undoKeepsSharedTexts() {
     // Undo puts back the very string the cell held, not a copy of it.
     auto* grid = form_->StringGrid1;
     const QString big(1 << 20, QLatin1Char('9'));
-    grid->PutCell(1, 3, big);
+    grid->RestoreCell(1, 3, big);
     const QChar* data = grid->item(3, 1)->text().constData();
     form_->menuClearTable->trigger();
     QCOMPARE(Cell(1, 3), QString());
     form_->menUndo->trigger();
     QCOMPARE(grid->item(3, 1)->text().constData(), data);
     // Rewriting a cell with an equal text keeps its string, and records no step.
-    grid->RecordChange(QStringLiteral("Same"), [&] { grid->SetCells(1, 3, FromQString(big)); });
+    grid->RecordChange(QStringLiteral("Same"), [&] { grid->WriteCell(1, 3, FromQString(big)); });
     QCOMPARE(grid->item(3, 1)->text().constData(), data);
     QCOMPARE(form_->Doc().History().count(), 1);
 }
@@ -2326,7 +2325,7 @@ void Form1Test::historyKeepsItsStepLimit() {
     auto* grid = FocusCell(0, 1);
     for (int edit = 0; edit < korveline::app::Document::kHistorySteps + 5; ++edit) {
         grid->RecordChange(QStringLiteral("Edit"),
-                           [&] { grid->SetCells(1, 0, FromQString(QString::number(edit))); });
+                           [&] { grid->WriteCell(1, 0, FromQString(QString::number(edit))); });
     }
     QCOMPARE(form_->Doc().History().count(), korveline::app::Document::kHistorySteps);
     QVERIFY(form_->Doc().Changed());
@@ -2581,7 +2580,7 @@ void Form1Test::closeQuestionBox() {
     QCOMPARE(box->windowTitle(), QStringLiteral("KORVELINE  Rate of Return calculator"));
     // The real box answers: Enter saves, Escape cancels.
     form_->StringGrid1->RecordChange(QStringLiteral("Edit"),
-                                     [&] { form_->StringGrid1->SetCells(1, 0, u"1"); });
+                                     [&] { form_->StringGrid1->WriteCell(1, 0, u"1"); });
     modal_expected_ = "QMessageBox";
     for (const auto& [key, closes] : {std::pair{Qt::Key_Escape, false}, {Qt::Key_Return, true}}) {
         QTimer::singleShot(50, this, [key = key] {
@@ -2607,7 +2606,7 @@ void Form1Test::logOutAsks() {
     QVERIFY(form_->LetSessionEnd(true));  // nothing changed: nothing asked
     QCOMPARE(asked, 0);
     auto* grid = form_->StringGrid1;
-    grid->RecordChange(QStringLiteral("Edit"), [&] { grid->SetCells(1, 0, u"-100"); });
+    grid->RecordChange(QStringLiteral("Edit"), [&] { grid->WriteCell(1, 0, u"-100"); });
     QVERIFY(form_->LetSessionEnd(false));  // no asking allowed: the session may end
     QCOMPARE(asked, 0);
     QVERIFY(!form_->LetSessionEnd(true));  // Cancel stops the log-out
@@ -2630,7 +2629,7 @@ void Form1Test::titleFollowsFileAndChanges() {
     QCOMPARE(shown(), caption);
     auto* grid = form_->StringGrid1;
     const auto edit = [&](const char16_t* text) {
-        grid->RecordChange(QStringLiteral("Edit"), [&] { grid->SetCells(1, 0, text); });
+        grid->RecordChange(QStringLiteral("Edit"), [&] { grid->WriteCell(1, 0, text); });
     };
     edit(u"-100");
     QVERIFY(form_->isWindowModified());
@@ -2732,7 +2731,7 @@ void Form1Test::exitWithHistoryIsClean() {
 
 void Form1Test::resultLinesAreNoTypingOfTheLog() {
     auto* grid = form_->StringGrid1;
-    grid->RecordChange(QStringLiteral("Edit"), [&] { grid->SetCells(1, 0, u"-100"); });
+    grid->RecordChange(QStringLiteral("Edit"), [&] { grid->WriteCell(1, 0, u"-100"); });
     form_->menPV->trigger();
     form_->menRR->trigger();
     const QStringList results = MemoLines();
@@ -2821,7 +2820,7 @@ void Form1Test::menuActsAlikeHoweverOpened() {
         return QTest::qWaitFor(popup) ? QApplication::activePopupWidget() : nullptr;
     };
     QVERIFY(MakeActive());
-    form_->StringGrid1->SetCells(1, 0, u"-100");
+    form_->StringGrid1->WriteCell(1, 0, u"-100");
     FocusCell(1, 1);
     TypeIntoGrid(QStringLiteral("20.37"));
     QLineEdit* editor = OpenEditor();
