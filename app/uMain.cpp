@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QLineEdit>
@@ -166,6 +167,7 @@ void TForm1::MakeMenus() {
     MakeClearItems();
     // After a command, once the menu has handed the focus back.
     for (QMenu* menu : {MenuItem1, menEdit, menCalc, menClear}) {
+        menu->installEventFilter(this);
         for (QAction* action : menu->actions()) {
             connect(action, &QAction::triggered, this,
                     [this] { QTimer::singleShot(0, this, [this] { RefocusAfterMenu(); }); });
@@ -405,6 +407,24 @@ void TForm1::RefocusAfterMenu() {
     } else {
         StringGrid1->setFocus(Qt::OtherFocusReason);
     }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        // The menu closes itself first; the bar is left after it.
+        QTimer::singleShot(0, this, [this] { LeaveMenuBar(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::LeaveMenuBar() {
+    if (focusWidget() != MainMenu1 || QApplication::activePopupWidget() != nullptr) {
+        return;
+    }
+    // What a second Escape does: the bar's own way out restores the focus it took.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(MainMenu1, &escape);
 }
 
 void TForm1::ConnectAction(QAction* action, Handler handler) {

@@ -179,16 +179,14 @@ void MenusTest::menuKeys() {
 void MenusTest::keysAfterCancelledMenu_data() {
     QTest::addColumn<int>("menu_key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("escapes");
-    QTest::newRow("F10, Escape twice") << int(Qt::Key_F10) << int(Qt::NoModifier) << 2;
-    QTest::newRow("Alt+E, Escape twice") << int(Qt::Key_E) << int(Qt::AltModifier) << 2;
-    QTest::newRow("Alt+C, Escape twice") << int(Qt::Key_C) << int(Qt::AltModifier) << 2;
+    QTest::newRow("F10") << int(Qt::Key_F10) << int(Qt::NoModifier);
+    QTest::newRow("Alt+E") << int(Qt::Key_E) << int(Qt::AltModifier);
+    QTest::newRow("Alt+C") << int(Qt::Key_C) << int(Qt::AltModifier);
 }
 
 void MenusTest::keysAfterCancelledMenu() {
     QFETCH(int, menu_key);
     QFETCH(int, modifiers);
-    QFETCH(int, escapes);
     QVERIFY(MakeActive());
     FocusCell(0, 1);
     TypeIntoGrid(QStringLiteral("12"));
@@ -196,13 +194,9 @@ void MenusTest::keysAfterCancelledMenu() {
     QTest::keyClick(editor, static_cast<Qt::Key>(menu_key),
                     static_cast<Qt::KeyboardModifiers>(modifiers));
     QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
-    for (int i = 0; i < escapes; ++i) {
-        QWidget* target = QApplication::activePopupWidget() != nullptr
-                              ? QApplication::activePopupWidget()
-                              : QApplication::focusWidget();
-        QVERIFY(target != nullptr);
-        QTest::keyClick(target, Qt::Key_Escape);
-    }
+    // One Escape leaves the menu and the bar alike, as on other desktops: the bar keeps
+    // no keys for a second one.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
     QVERIFY(MakeActive());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(editor));
