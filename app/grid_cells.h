@@ -20,7 +20,7 @@ public:
     }
 
     void SetCell(int col, int row, std::u16string_view text) override {
-        grid_.SetCells(col, row, text);
+        grid_.WriteCell(col, row, text);
     }
 
     int Selected() const override { return grid_.Selected(); }

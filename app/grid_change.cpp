@@ -38,7 +38,7 @@ bool GridChange::mergeWith(const QUndoCommand* other) {
 void GridChange::Undo() {
     grid_.CloseEditor();
     for (const CellChange& cell : cells_) {
-        grid_.PutCell(cell.col, cell.row, cell.before);
+        grid_.RestoreCell(cell.col, cell.row, cell.before);
     }
     grid_.SetSelection(before_);
     done_ = false;
@@ -50,7 +50,7 @@ void GridChange::Redo() {
     }
     grid_.CloseEditor();
     for (const CellChange& cell : cells_) {
-        grid_.PutCell(cell.col, cell.row, cell.after);
+        grid_.RestoreCell(cell.col, cell.row, cell.after);
     }
     grid_.SetSelection(after_);
 }

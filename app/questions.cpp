@@ -6,11 +6,10 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/close_question.h"
 #include "app/file_dialog.h"
 #include "app/message_box.h"
+#include "app/question_boxes.h"
 #include "app/rate_dialog.h"
-#include "app/replace_question.h"
 
 namespace korveline::app {
 namespace {

@@ -127,16 +127,20 @@ std::u16string StringGrid::Cells(int col, int row) const {
     return text;
 }
 
-void StringGrid::SetCells(int col, int row, std::u16string_view text) {
+void StringGrid::WriteCell(int col, int row, std::u16string_view text) {
     const QTableWidgetItem* cell = item(row, col);
     // An equal text leaves the cell alone, and its string shared with the history.
     const QStringView now = cell != nullptr ? QStringView(cell->text()) : QStringView();
     if (now != QStringView(text.data(), static_cast<qsizetype>(text.size()))) {
-        PutCell(col, row, ToQString(text));
+        PlaceText(col, row, ToQString(text));
     }
 }
 
-void StringGrid::PutCell(int col, int row, const QString& text) {
+void StringGrid::RestoreCell(int col, int row, const QString& text) {
+    PlaceText(col, row, text);
+}
+
+void StringGrid::PlaceText(int col, int row, const QString& text) {
     if (row < 0 || row >= rowCount() || col < 0 || col >= columnCount()) {
         return;
     }
@@ -252,7 +256,7 @@ void StringGrid::PasteText(const QString& text) {
     const int top = current.row();
     const int left = current.column();
     if (block.size() == 1 && block.front().size() == 1) {
-        SetCells(left, top, FromQString(block.front().front()));
+        WriteCell(left, top, FromQString(block.front().front()));
         return;
     }
     qsizetype block_columns = 0;
@@ -264,7 +268,7 @@ void StringGrid::PasteText(const QString& text) {
     for (qsizetype r = 0; r < rows; ++r) {
         const QStringList& line = block[r];
         for (qsizetype c = 0; c < std::min(columns, line.size()); ++c) {
-            SetCells(left + static_cast<int>(c), top + static_cast<int>(r), FromQString(line[c]));
+            WriteCell(left + static_cast<int>(c), top + static_cast<int>(r), FromQString(line[c]));
         }
     }
     clearSelection();
@@ -303,7 +307,7 @@ void StringGrid::EmptySelectedCells() {
         for (const QTableWidgetSelectionRange& block : SelectedBlocks()) {
             for (int row = block.topRow(); row <= block.bottomRow(); ++row) {
                 for (int col = block.leftColumn(); col <= block.rightColumn(); ++col) {
-                    SetCells(col, row, u"");
+                    WriteCell(col, row, u"");
                 }
             }
         }

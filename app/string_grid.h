@@ -88,9 +88,11 @@ public:
     /// The text of cell (col, row), as ReadCell gives it.
     std::u16string Cells(int col, int row) const;
 
-    /// Replaces the text of cell (col, row) and shows it; an open editor on that cell
-    /// takes the new text. A cell outside the grid: nothing happens.
-    void SetCells(int col, int row, std::u16string_view text);
+    /// Replaces the text of cell (col, row) and shows it, as the commands change the table;
+    /// an open editor on that cell takes the new text. An equal text leaves the cell and its
+    /// string alone. Inside RecordChange the write is part of the step recorded; outside it
+    /// nothing is recorded. A cell outside the grid: nothing happens.
+    void WriteCell(int col, int row, std::u16string_view text);
 
     /// The index of the current row, or -1 when there is none.
     int Selected() const { return currentRow(); }
@@ -132,16 +134,17 @@ public:
     /// (an empty function, as at first) records nothing.
     void SetHistory(RecordFn record);
 
-    /// Runs `change`, which changes cells through SetCells (or PasteText...), and records
+    /// Runs `change`, which changes cells through WriteCell (or PasteText...), and records
     /// what it changed as one step named `text` (e.g. "Clear Table"), with the selection
     /// before and after it; a change that leaves every cell as it was records nothing. A
     /// change that throws is recorded as far as it went before the error goes on. Inside
     /// `change`, changes are part of it rather than steps of their own.
     void RecordChange(const QString& text, const std::function<void()>& change);
 
-    /// Puts `text` into cell (col, row) as it is, sharing the string: how the history
-    /// puts texts back. A cell outside the grid: nothing happens.
-    void PutCell(int col, int row, const QString& text);
+    /// Puts `text` back into cell (col, row) as it is, sharing the string: how the history's
+    /// undo and redo put texts back, never a change of its own. A cell outside the grid:
+    /// nothing happens.
+    void RestoreCell(int col, int row, const QString& text);
 
     /// The current cell and the selected blocks.
     GridSelection Selection() const;
@@ -186,6 +189,10 @@ private:
 
     /// The text of every cell, row by row; shared with the cells.
     std::vector<QString> Texts() const;
+
+    /// Makes `text` the text of cell (col, row), sharing the string; a cell outside the
+    /// grid: nothing happens.
+    void PlaceText(int col, int row, const QString& text);
 
     // Makes one of EditActions: `on_editor` while a cell is edited, else `on_table`.
     QAction* MakeEditAction(const QString& text, const QList<QKeySequence>& keys,

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
 #include <QLineEdit>
@@ -21,7 +22,6 @@
 #include "app/application.h"
 #include "app/command_output.h"
 #include "app/document.h"
-#include "app/edit_box.h"
 #include "app/file_dialog.h"
 #include "app/file_drop.h"
 #include "app/grid_cells.h"
@@ -34,6 +34,7 @@
 #include "app/qt_text.h"
 #include "app/questions.h"
 #include "app/rate_dialog.h"
+#include "app/repeat_box.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "calc/all_rates.h"
@@ -93,7 +94,7 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     Memo1->setGeometry(kMemoLeft, kMemoTop, kMemoWidth, kClientHeight - kMemoTop);
     output_ = std::make_unique<CommandOutput>(Memo1->Lines(), *StringGrid1);
 
-    ebRepeat = new Edit(client);
+    ebRepeat = new RepeatBox(client);
     ebRepeat->setGeometry(kRepeatBoxPlace);
     ebRepeat->SetText(u"10");
     btRepeat = new QPushButton(QStringLiteral("Repeat"), client);
@@ -166,6 +167,7 @@ void TForm1::MakeMenus() {
     MakeClearItems();
     // After a command, once the menu has handed the focus back.
     for (QMenu* menu : {MenuItem1, menEdit, menCalc, menClear}) {
+        menu->installEventFilter(this);
         for (QAction* action : menu->actions()) {
             connect(action, &QAction::triggered, this,
                     [this] { QTimer::singleShot(0, this, [this] { RefocusAfterMenu(); }); });
@@ -405,6 +407,24 @@ void TForm1::RefocusAfterMenu() {
     } else {
         StringGrid1->setFocus(Qt::OtherFocusReason);
     }
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        // The menu closes itself first; the bar is left after it.
+        QTimer::singleShot(0, this, [this] { LeaveMenuBar(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TForm1::LeaveMenuBar() {
+    if (focusWidget() != MainMenu1 || QApplication::activePopupWidget() != nullptr) {
+        return;
+    }
+    // What a second Escape does: the bar's own way out restores the focus it took.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(MainMenu1, &escape);
 }
 
 void TForm1::ConnectAction(QAction* action, Handler handler) {

@@ -21,7 +21,7 @@ namespace korveline::app {
 
 class CommandOutput;
 class Document;
-class Edit;
+class RepeatBox;
 class FileDialog;
 class Memo;
 class ProfileWindow;
@@ -77,7 +77,7 @@ public:
     QMenu* menClear = nullptr;          ///< "Clear", access key L
     QAction* menClrMemo = nullptr;
     QAction* menuClearTable = nullptr;
-    Edit* ebRepeat = nullptr;         ///< the repeat count, "10" at first
+    RepeatBox* ebRepeat = nullptr;    ///< the repeat count, "10" at first
     QPushButton* btRepeat = nullptr;  ///< "Repeat"
 
     // Edit's items, in the menu's order. Cut, Copy, Paste, Delete and Select All are the
@@ -169,6 +169,10 @@ protected:
     /// open.
     void closeEvent(QCloseEvent* event) override;
 
+    /// Escape in a menu of the bar: once the menu has closed, the bar lets go of the keys
+    /// too (LeaveMenuBar), so that one Escape gives them back to where they were.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     using Handler = void (TForm1::*)(QObject* sender);
 
@@ -194,6 +198,11 @@ private:
     /// editor, or the grid) when the menu left it nowhere useful: on the bar, or on a cell
     /// editor that the command closed.
     void RefocusAfterMenu();
+
+    /// Takes the bar out of the keyboard mode that Qt leaves it in when a menu is closed
+    /// by Escape, in which it would keep every key until a second Escape; the keys go back
+    /// to the widget that had them before the menu. A bar in no such mode: nothing happens.
+    void LeaveMenuBar();
 
     numtext::TFormatSettings settings_;
     std::unique_ptr<Document> document_;

@@ -36,12 +36,12 @@
 #include <benchmark/benchmark.h>
 
 #include "app/document.h"
-#include "app/edit_box.h"
 #include "app/file_dialog.h"
 #include "app/grid_cells.h"
 #include "app/memo.h"
 #include "app/message_box.h"
 #include "app/profile_window.h"
+#include "app/repeat_box.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "app/uMain.h"
@@ -284,7 +284,7 @@ void BM_HistoryMemory(benchmark::State& state) {
     }
     korveline::app::StringGrid& grid = *form->StringGrid1;
     for (int row = 0; row < kCells; ++row) {
-        grid.PutCell(1, row, QString(kUnits, QLatin1Char(static_cast<char>('0' + row))));
+        grid.RestoreCell(1, row, QString(kUnits, QLatin1Char(static_cast<char>('0' + row))));
     }
     Settle();
     const auto grown_kib = [before = HeapInUse()] {
@@ -293,7 +293,8 @@ void BM_HistoryMemory(benchmark::State& state) {
     };
     for (auto _ : state) {
         for (int edit = 0; edit < kCells; ++edit) {
-            grid.RecordChange(QStringLiteral("Typing"), [&] { grid.SetCells(0, 20 + edit, u"7"); });
+            grid.RecordChange(QStringLiteral("Typing"),
+                              [&] { grid.WriteCell(0, 20 + edit, u"7"); });
         }
         Settle();
         state.counters["beside_KiB"] = grown_kib();
@@ -371,7 +372,7 @@ std::unique_ptr<TForm1> FormWithProfile(bool open) {
     korveline::app::StringGrid& grid = *form->StringGrid1;
     for (int row = 0; row < grid.RowCount(); ++row) {
         const int amount = row == 0 ? -1000 : row < 60 ? 40 : -15;
-        grid.SetCells(1, row, QString::number(amount).toStdU16String());
+        grid.WriteCell(1, row, QString::number(amount).toStdU16String());
     }
     ShowAndPaint(*form, Probe(*form));
     if (open) {
@@ -388,7 +389,7 @@ void BM_ProfileRedraw(benchmark::State& state) {
     auto form = FormWithProfile(true);
     int amount = 40;
     for (auto _ : state) {
-        form->StringGrid1->SetCells(1, 1, QString::number(++amount).toStdU16String());
+        form->StringGrid1->WriteCell(1, 1, QString::number(++amount).toStdU16String());
         form->Profile1->Refresh();
     }
     form.reset();

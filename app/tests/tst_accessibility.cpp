@@ -148,7 +148,7 @@ void AccessibilityTest::profilePictureIsAGraphicWithItsDescription() {
     };
     check();
     const QString before = canvas->accessibleDescription();
-    form.StringGrid1->SetCells(1, 2, u"5");  // one rate left
+    form.StringGrid1->WriteCell(1, 2, u"5");  // one rate left
     QTRY_VERIFY(canvas->accessibleDescription() != before);
     check();
     korveline::app::testing::SaveScreenshot(

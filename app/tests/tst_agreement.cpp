@@ -13,13 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/edit_box.h"
 #include "app/file_dialog.h"
 #include "app/grid_cells.h"
 #include "app/memo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
 #include "app/rate_dialog.h"
+#include "app/repeat_box.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "app/tests/scripted_questions.h"
@@ -193,7 +193,7 @@ void AgreementTest::sameResults() {
                     form.btRepeat->click();
                     break;
                 case K::kCell:
-                    form.StringGrid1->SetCells(command.column, command.row, command.text);
+                    form.StringGrid1->WriteCell(command.column, command.row, command.text);
                     break;
                 case K::kTable:
                     for (int row = 0; row < form.StringGrid1->RowCount(); ++row) {

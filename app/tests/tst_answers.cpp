@@ -40,7 +40,7 @@ void FillFiveYears(TForm1& form) {
     const char16_t* amounts[] = {u"-120000", u"39000", u"30000", u"21000", u"37000", u"46000"};
     int row = 0;
     for (const char16_t* amount : amounts) {
-        form.StringGrid1->SetCells(1, row++, amount);
+        form.StringGrid1->WriteCell(1, row++, amount);
     }
 }
 
@@ -161,8 +161,8 @@ void AnswersTest::badRateAndBadCellShowTheirMessages() {
     TForm1 form(numtext::testing::EnUsSettings());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.StringGrid1->SetCells(1, 0, u"-100");
-    form.StringGrid1->SetCells(1, 1, u"110");
+    form.StringGrid1->WriteCell(1, 0, u"-100");
+    form.StringGrid1->WriteCell(1, 1, u"110");
     // A rate that is no number is refused inside the dialog, which stays open for the
     // right one.
     OnModalDialog(this, [](QDialog& dialog) {
@@ -177,7 +177,7 @@ void AnswersTest::badRateAndBadCellShowTheirMessages() {
         QTest::keyClick(&dialog, Qt::Key_Return);
     });
     form.menPVAt->trigger();
-    form.StringGrid1->SetCells(1, 5, u"25o0");
+    form.StringGrid1->WriteCell(1, 5, u"25o0");
     form.StringGrid1->setCurrentCell(0, 0);
     OnModalDialog(this, [](QDialog& dialog) {
         QTest::keyClicks(dialog.focusWidget(), QStringLiteral("x"));  // replaces 7.25
@@ -201,9 +201,9 @@ void AnswersTest::badRateAndBadCellShowTheirMessages() {
 
 void AnswersTest::everyRateOfReturnAppendsTheRates() {
     TForm1 form(numtext::testing::EnUsSettings());
-    form.StringGrid1->SetCells(1, 0, u"-100");
-    form.StringGrid1->SetCells(1, 1, u"230");
-    form.StringGrid1->SetCells(1, 2, u"-132");
+    form.StringGrid1->WriteCell(1, 0, u"-100");
+    form.StringGrid1->WriteCell(1, 1, u"230");
+    form.StringGrid1->WriteCell(1, 2, u"-132");
     form.menAllRates->trigger();
     QCOMPARE(MemoLines(form),
              QStringList({"The amounts change sign 2 times: several rates of return may exist",
@@ -225,9 +225,9 @@ void AnswersTest::profileShowsThePictureAndFollowsTheTable() {
     QVERIFY2(description.contains(QStringLiteral("10.00 % and 20.00 %")), qPrintable(description));
 
     // Each change redraws once the changes pause; the main window keeps its log.
-    form.StringGrid1->SetCells(1, 2, u"-120");
-    form.StringGrid1->SetCells(1, 2, u"-132.25");
-    form.StringGrid1->SetCells(1, 2, u"5");  // one sign change left
+    form.StringGrid1->WriteCell(1, 2, u"-120");
+    form.StringGrid1->WriteCell(1, 2, u"-132.25");
+    form.StringGrid1->WriteCell(1, 2, u"5");  // one sign change left
     QTRY_COMPARE(profile->Picture()->rates.size(), std::size_t{1});
     QVERIFY(MemoLines(form).isEmpty());
 
@@ -242,18 +242,18 @@ void AnswersTest::profileShowsABadCellInItsWindow() {
     TForm1 form(numtext::testing::EnUsSettings());
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.StringGrid1->SetCells(1, 0, u"-100");
-    form.StringGrid1->SetCells(1, 1, u"110");
+    form.StringGrid1->WriteCell(1, 0, u"-100");
+    form.StringGrid1->WriteCell(1, 1, u"110");
     form.menProfile->trigger();
     korveline::app::ProfileWindow* profile = form.Profile1;
     QVERIFY(profile->Picture().has_value());
-    form.StringGrid1->SetCells(1, 3, u"25o0");
+    form.StringGrid1->WriteCell(1, 3, u"25o0");
     QTRY_COMPARE(profile->Message(), std::u16string(u"amount 25o0 in row 3 is no good."));
     QVERIFY(!profile->Picture().has_value());
-    form.StringGrid1->SetCells(1, 3, u"");
-    form.StringGrid1->SetCells(0, 1, u"-100000");  // beyond the range at 30 %
+    form.StringGrid1->WriteCell(1, 3, u"");
+    form.StringGrid1->WriteCell(0, 1, u"-100000");  // beyond the range at 30 %
     QTRY_COMPARE(profile->Message(), std::u16string(u"Floating point overflow."));
-    form.StringGrid1->SetCells(0, 1, u"1");
+    form.StringGrid1->WriteCell(0, 1, u"1");
     QTRY_VERIFY(profile->Picture().has_value());
     QVERIFY(profile->Message().empty());
     QVERIFY(messages_.isEmpty());  // never a message box at every change
@@ -263,8 +263,8 @@ void AnswersTest::profileSavesThePictureAsPlotDoes() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     TForm1 form(numtext::testing::EnUsSettings());
-    form.StringGrid1->SetCells(1, 0, u"-100");
-    form.StringGrid1->SetCells(1, 1, u"110");
+    form.StringGrid1->WriteCell(1, 0, u"-100");
+    form.StringGrid1->WriteCell(1, 1, u"110");
     form.menProfile->trigger();
     std::u16string name;
     person_.file = [&name](korveline::app::FileDialog& dialog) {

@@ -37,12 +37,12 @@
 
 #include "app/application.h"
 #include "app/document.h"
-#include "app/edit_box.h"
 #include "app/file_dialog.h"
 #include "app/grid_cells.h"
 #include "app/memo.h"
 #include "app/message_box.h"
 #include "app/qt_text.h"
+#include "app/repeat_box.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "app/tests/scripted_questions.h"
@@ -669,7 +669,7 @@ QString RandomSession::TypeIntoCell() {
         if (through_model) {
             grid_.model()->setData(grid_.model()->index(row, col), ToQString(text), Qt::EditRole);
         } else {
-            grid_.SetCells(col, row, text);
+            grid_.WriteCell(col, row, text);
         }
     });
     if (grid_.Cells(col, row) != text) {

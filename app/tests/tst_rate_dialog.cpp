@@ -125,8 +125,8 @@ void RateDialogTest::refusedRateKeepsTheDialog() {
     TForm1 form(korveline::app::testing::SettingsOfRow(german));
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.StringGrid1->SetCells(1, 0, u"-100");
-    form.StringGrid1->SetCells(1, 1, u"110");
+    form.StringGrid1->WriteCell(1, 0, u"-100");
+    form.StringGrid1->WriteCell(1, 1, u"110");
     form.StringGrid1->setCurrentCell(0, 0);
     bool checked = false;
     OnDialog(this, [&](QDialog& dialog) {
@@ -155,7 +155,7 @@ void RateDialogTest::modifiedRateDialogNamesTheField() {
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const char16_t* amounts[] = {u"-120000", u"39000", u"30000", u"21000", u"37000", u"46000"};
     for (int row = 0; row < 6; ++row) {
-        form.StringGrid1->SetCells(1, row, amounts[row]);
+        form.StringGrid1->WriteCell(1, row, amounts[row]);
     }
     bool checked = false;
     OnDialog(this, [&](QDialog& dialog) {
@@ -256,8 +256,8 @@ void RateDialogTest::perCentSignIsTaken() {
     QFETCH(QString, typed);
     QFETCH(QString, line);
     TForm1 form(korveline::app::testing::SettingsOfRow(german));
-    form.StringGrid1->SetCells(1, 0, u"-100");
-    form.StringGrid1->SetCells(1, 1, u"110");
+    form.StringGrid1->WriteCell(1, 0, u"-100");
+    form.StringGrid1->WriteCell(1, 1, u"110");
     OnDialog(this, [&](QDialog& dialog) {
         QTest::keyClicks(dialog.focusWidget(), typed);
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);

@@ -48,9 +48,9 @@ inline numtext::TFormatSettings SettingsOfRow(bool german) {
     if (!QTest::qWaitForWindowExposed(&form)) {
         return false;
     }
-    form.StringGrid1->SetCells(1, 0, u"-100");
-    form.StringGrid1->SetCells(1, 1, u"230");
-    form.StringGrid1->SetCells(1, 2, u"-132");
+    form.StringGrid1->WriteCell(1, 0, u"-100");
+    form.StringGrid1->WriteCell(1, 1, u"230");
+    form.StringGrid1->WriteCell(1, 2, u"-132");
     form.menProfile->trigger();
     return form.Profile1 != nullptr && QTest::qWaitForWindowExposed(form.Profile1);
 }

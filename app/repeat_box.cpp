@@ -1,14 +1,14 @@
-#include "app/edit_box.h"
+#include "app/repeat_box.h"
 
 #include "app/qt_text.h"
 
 namespace korveline::app {
 
-std::u16string Edit::Text() const {
+std::u16string RepeatBox::Text() const {
     return FromQString(text());
 }
 
-void Edit::SetText(std::u16string_view text) {
+void RepeatBox::SetText(std::u16string_view text) {
     setText(ToQString(text));
 }
 

@@ -7,10 +7,10 @@
 
 namespace korveline::app {
 
-/// A one-line edit box.
-class Edit : public QLineEdit {
+/// The one-line box of the repeat count, beside the Repeat button (ebRepeat).
+class RepeatBox : public QLineEdit {
 public:
-    explicit Edit(QWidget* parent) : QLineEdit(parent) {}
+    explicit RepeatBox(QWidget* parent) : QLineEdit(parent) {}
 
     /// The text as the user typed it.
     std::u16string Text() const;

@@ -1,5 +1,8 @@
 #pragma once
 
+// The boxes of the two questions the window asks a person before it lets go of something:
+// closing with unsaved changes, and saving over another file.
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +15,15 @@ class QWidget;
 QT_END_NAMESPACE
 
 namespace korveline::app {
+
+/// The question asked when the window with unsaved changes is being closed.
+inline constexpr std::u16string_view kCloseQuestion =
+    u"Save changes to the cash flows before closing?";
+
+/// The box that asks kCloseQuestion (Questions::AskClose of the real dialogs), not yet
+/// shown: kCloseQuestion as plain text, the buttons Save (the default), Discard and Cancel
+/// (the escape button; closing the box otherwise is Cancel too), the window's title.
+std::unique_ptr<QMessageBox> MakeCloseQuestion(QWidget* parent);
 
 /// The question asked before Save writes over an existing file that is not the one the
 /// table was last loaded from or saved to: "NAME already exists. Do you want to replace
