@@ -7,7 +7,7 @@
 //
 // A test class derives from WindowTest, whose init() and cleanup() slots open the window
 // before each test function and close it after; Qt Test finds them through the meta-object.
-// A test program includes "moc_window_test.cpp" after its own moc file.
+// Each test program includes "moc_window_test.cpp" beside its own moc file.
 
 #include <deque>
 #include <optional>
