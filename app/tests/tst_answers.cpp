@@ -70,224 +70,216 @@ class AnswersTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
-    void calculateMenuKeepsItsItemsAndAddsTheAnswers();
-    void modifiedRateDialogIsTypedAndRemembered();
-    void cancelledDialogWritesNothing();
-    void badRateAndBadCellShowTheirMessages();
-    void everyRateOfReturnAppendsTheRates();
-    void profileShowsThePictureAndFollowsTheTable();
-    void profileShowsABadCellInItsWindow();
-    void profileSavesThePictureAsPlotDoes();
+
+    void init() {
+        messages_.clear();
+        person_.message = [this](std::u16string_view text) { messages_.append(ToQString(text)); };
+        person_.rates = nullptr;  // the real dialogs
+    }
+
+    void calculateMenuKeepsItsItemsAndAddsTheAnswers() {
+        TForm1 form(numtext::testing::EnUsSettings());
+        QStringList captions;
+        for (QAction* action : form.menCalc->actions()) {
+            if (!action->isSeparator()) {
+                captions.append(action->text().remove(QLatin1Char('&')));  // the access keys
+            }
+        }
+        QCOMPARE(captions.mid(0, 2), QStringList({"Present Value", "Rate of Return"}));
+        QVERIFY(captions.contains(QStringLiteral("Present Value at Rate…")));
+        QVERIFY(captions.contains(QStringLiteral("Every Rate of Return")));
+        QVERIFY(captions.contains(QStringLiteral("Modified Rate of Return…")));
+    }
+
+    // Typed as a person would: the finance rate, Tab, the reinvestment rate, Enter; the next
+    // time the dialog opens with that pair.
+    void modifiedRateDialogIsTypedAndRemembered() {
+        TForm1 form(numtext::testing::DeDeSettings());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        FillFiveYears(form);
+
+        OnModalDialog(this, [](QDialog& dialog) {
+            const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+            QCOMPARE(dialog.focusWidget(), edits.value(0));
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("10"));
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            QCOMPARE(dialog.focusWidget(), edits.value(1));
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("12,0"));
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        form.menMIRR->trigger();
+        QCOMPARE(MemoLines(form), QStringList({"Modified rate of return is 12,61 %"}));
+
+        QStringList shown;
+        OnModalDialog(this, [&shown](QDialog& dialog) {
+            for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
+                shown.append(edit->text());
+            }
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("14"));  // replaces 12,0
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        form.menMIRR->trigger();
+        QCOMPARE(shown, QStringList({"10", "12,0"}));
+        QCOMPARE(MemoLines(form).last(), QStringLiteral("Modified rate of return is 13,48 %"));
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void cancelledDialogWritesNothing() {
+        TForm1 form(numtext::testing::EnUsSettings());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        FillFiveYears(form);
+        for (QAction* item : {form.menPVAt, form.menMIRR}) {
+            OnModalDialog(this, [](QDialog& dialog) {
+                QTest::keyClicks(dialog.focusWidget(), QStringLiteral("5"));
+                QTest::keyClick(&dialog, Qt::Key_Escape);
+            });
+            item->trigger();
+        }
+        QVERIFY(MemoLines(form).isEmpty());
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(form.RateDialog1->Texts(), std::vector<std::u16string>{u""});
+    }
+
+    void badRateAndBadCellShowTheirMessages() {
+        TForm1 form(numtext::testing::EnUsSettings());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.StringGrid1->WriteCell(1, 0, u"-100");
+        form.StringGrid1->WriteCell(1, 1, u"110");
+        // A rate that is no number is refused inside the dialog, which stays open for the
+        // right one.
+        OnModalDialog(this, [](QDialog& dialog) {
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7,25"));
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            QVERIFY(dialog.isVisible());
+            QCOMPARE(
+                dialog.findChild<korveline::app::MessageText*>(ToQString(RateDialog::kRefusalName))
+                    ->Text(),
+                QStringLiteral("rate 7,25 is no good."));
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7.25"));  // over the selection
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        form.menPVAt->trigger();
+        form.StringGrid1->WriteCell(1, 5, u"25o0");
+        form.StringGrid1->setCurrentCell(0, 0);
+        OnModalDialog(this, [](QDialog& dialog) {
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("x"));  // replaces 7.25
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            QVERIFY(dialog.isVisible());
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        });
+        form.menPVAt->trigger();
+        // The rate's refusal names no cell: the selection stays.
+        QCOMPARE(form.StringGrid1->currentRow(), 0);
+        OnModalDialog(this, [](QDialog& dialog) {
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("5"));
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        form.menPVAt->trigger();
+        QCOMPARE(form.StringGrid1->currentRow(), 5);  // the bad cell's does
+        QCOMPARE(form.StringGrid1->currentColumn(), 1);
+        QCOMPARE(messages_, QStringList({"amount 25o0 in row 5 is no good."}));
+        QCOMPARE(MemoLines(form), QStringList({"at 7.25 % PV is $2.56"}));
+    }
+
+    void everyRateOfReturnAppendsTheRates() {
+        TForm1 form(numtext::testing::EnUsSettings());
+        form.StringGrid1->WriteCell(1, 0, u"-100");
+        form.StringGrid1->WriteCell(1, 1, u"230");
+        form.StringGrid1->WriteCell(1, 2, u"-132");
+        form.menAllRates->trigger();
+        QCOMPARE(MemoLines(form),
+                 QStringList({"The amounts change sign 2 times: several rates of return may exist",
+                              "Rate of return is 10.00 %", "Rate of return is 20.00 %"}));
+    }
+
+    // The picture of -100, 230, -132: two rates; it follows edits, and its size the window's.
+    void profileShowsThePictureAndFollowsTheTable() {
+        TForm1 form(numtext::testing::EnUsSettings());
+        QVERIFY(korveline::app::testing::ShowProfileOfTwoRates(form));
+        korveline::app::ProfileWindow* profile = form.Profile1;
+        QVERIFY(profile->windowTitle().contains(QStringLiteral("Profile")));
+        QVERIFY(!profile->isModal());
+        QVERIFY(profile->Picture().has_value());
+        QCOMPARE(profile->Picture()->rates.size(), std::size_t{2});
+        QVERIFY(!profile->Image().isNull());
+        const QString description =
+            profile->findChild<QWidget*>(QStringLiteral("canvas"))->accessibleDescription();
+        QVERIFY2(description.contains(QStringLiteral("10.00 % and 20.00 %")),
+                 qPrintable(description));
+
+        // Each change redraws once the changes pause; the main window keeps its log.
+        form.StringGrid1->WriteCell(1, 2, u"-120");
+        form.StringGrid1->WriteCell(1, 2, u"-132.25");
+        form.StringGrid1->WriteCell(1, 2, u"5");  // one sign change left
+        QTRY_COMPARE(profile->Picture()->rates.size(), std::size_t{1});
+        QVERIFY(MemoLines(form).isEmpty());
+
+        const QSize before = profile->Image().size();
+        profile->resize(profile->width() + 200, profile->height() + 100);
+        QTRY_COMPARE(profile->Image().width(), before.width() + 200);
+        QCOMPARE(profile->Image().height(), before.height() + 100);
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void profileShowsABadCellInItsWindow() {
+        TForm1 form(numtext::testing::EnUsSettings());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.StringGrid1->WriteCell(1, 0, u"-100");
+        form.StringGrid1->WriteCell(1, 1, u"110");
+        form.menProfile->trigger();
+        korveline::app::ProfileWindow* profile = form.Profile1;
+        QVERIFY(profile->Picture().has_value());
+        form.StringGrid1->WriteCell(1, 3, u"25o0");
+        QTRY_COMPARE(profile->Message(), std::u16string(u"amount 25o0 in row 3 is no good."));
+        QVERIFY(!profile->Picture().has_value());
+        form.StringGrid1->WriteCell(1, 3, u"");
+        form.StringGrid1->WriteCell(0, 1, u"-100000");  // beyond the range at 30 %
+        QTRY_COMPARE(profile->Message(), std::u16string(u"Floating point overflow."));
+        form.StringGrid1->WriteCell(0, 1, u"1");
+        QTRY_VERIFY(profile->Picture().has_value());
+        QVERIFY(profile->Message().empty());
+        QVERIFY(messages_.isEmpty());  // never a message box at every change
+    }
+
+    void profileSavesThePictureAsPlotDoes() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        TForm1 form(numtext::testing::EnUsSettings());
+        form.StringGrid1->WriteCell(1, 0, u"-100");
+        form.StringGrid1->WriteCell(1, 1, u"110");
+        form.menProfile->trigger();
+        std::u16string name;
+        person_.file = [&name](korveline::app::FileDialog& dialog) {
+            dialog.SetFileName(name);
+            return true;
+        };
+        for (const char* file : {"p.svg", "p.PNG", "p.pdf"}) {
+            name = korveline::app::FromQString(dir.filePath(QString::fromLatin1(file)));
+            form.Profile1->btSavePicture->click();
+            QFile saved(dir.filePath(QString::fromLatin1(file)));
+            QVERIFY2(saved.open(QIODevice::ReadOnly), file);
+            const QByteArray head = saved.read(8);
+            QVERIFY2(head.contains("svg") || head.contains("<?xml") || head.contains("PNG")
+                         || head.startsWith("%PDF"),
+                     head.constData());
+        }
+        name = korveline::app::FromQString(dir.filePath(QStringLiteral("p.jpg")));
+        form.Profile1->btSavePicture->click();
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].contains(QStringLiteral(".svg, .png or .pdf")));
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("p.jpg"))));
+        person_.file = nullptr;
+    }
 
 private:
     korveline::app::testing::ScriptedQuestions person_;
     QStringList messages_;
 };
-
-void AnswersTest::init() {
-    messages_.clear();
-    person_.message = [this](std::u16string_view text) { messages_.append(ToQString(text)); };
-    person_.rates = nullptr;  // the real dialogs
-}
-
-void AnswersTest::calculateMenuKeepsItsItemsAndAddsTheAnswers() {
-    TForm1 form(numtext::testing::EnUsSettings());
-    QStringList captions;
-    for (QAction* action : form.menCalc->actions()) {
-        if (!action->isSeparator()) {
-            captions.append(action->text().remove(QLatin1Char('&')));  // the access keys
-        }
-    }
-    QCOMPARE(captions.mid(0, 2), QStringList({"Present Value", "Rate of Return"}));
-    QVERIFY(captions.contains(QStringLiteral("Present Value at Rate…")));
-    QVERIFY(captions.contains(QStringLiteral("Every Rate of Return")));
-    QVERIFY(captions.contains(QStringLiteral("Modified Rate of Return…")));
-}
-
-// Typed as a person would: the finance rate, Tab, the reinvestment rate, Enter; the next
-// time the dialog opens with that pair.
-void AnswersTest::modifiedRateDialogIsTypedAndRemembered() {
-    TForm1 form(numtext::testing::DeDeSettings());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    FillFiveYears(form);
-
-    OnModalDialog(this, [](QDialog& dialog) {
-        const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
-        QCOMPARE(dialog.focusWidget(), edits.value(0));
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("10"));
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
-        QCOMPARE(dialog.focusWidget(), edits.value(1));
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("12,0"));
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    form.menMIRR->trigger();
-    QCOMPARE(MemoLines(form), QStringList({"Modified rate of return is 12,61 %"}));
-
-    QStringList shown;
-    OnModalDialog(this, [&shown](QDialog& dialog) {
-        for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
-            shown.append(edit->text());
-        }
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("14"));  // replaces 12,0
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    form.menMIRR->trigger();
-    QCOMPARE(shown, QStringList({"10", "12,0"}));
-    QCOMPARE(MemoLines(form).last(), QStringLiteral("Modified rate of return is 13,48 %"));
-    QVERIFY(messages_.isEmpty());
-}
-
-void AnswersTest::cancelledDialogWritesNothing() {
-    TForm1 form(numtext::testing::EnUsSettings());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    FillFiveYears(form);
-    for (QAction* item : {form.menPVAt, form.menMIRR}) {
-        OnModalDialog(this, [](QDialog& dialog) {
-            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("5"));
-            QTest::keyClick(&dialog, Qt::Key_Escape);
-        });
-        item->trigger();
-    }
-    QVERIFY(MemoLines(form).isEmpty());
-    QVERIFY(messages_.isEmpty());
-    QCOMPARE(form.RateDialog1->Texts(), std::vector<std::u16string>{u""});
-}
-
-void AnswersTest::badRateAndBadCellShowTheirMessages() {
-    TForm1 form(numtext::testing::EnUsSettings());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.StringGrid1->WriteCell(1, 0, u"-100");
-    form.StringGrid1->WriteCell(1, 1, u"110");
-    // A rate that is no number is refused inside the dialog, which stays open for the
-    // right one.
-    OnModalDialog(this, [](QDialog& dialog) {
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7,25"));
-        QTest::keyClick(&dialog, Qt::Key_Return);
-        QVERIFY(dialog.isVisible());
-        QCOMPARE(
-            dialog.findChild<korveline::app::MessageText*>(ToQString(RateDialog::kRefusalName))
-                ->Text(),
-            QStringLiteral("rate 7,25 is no good."));
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7.25"));  // over the selection
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    form.menPVAt->trigger();
-    form.StringGrid1->WriteCell(1, 5, u"25o0");
-    form.StringGrid1->setCurrentCell(0, 0);
-    OnModalDialog(this, [](QDialog& dialog) {
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("x"));  // replaces 7.25
-        QTest::keyClick(&dialog, Qt::Key_Return);
-        QVERIFY(dialog.isVisible());
-        QTest::keyClick(&dialog, Qt::Key_Escape);
-    });
-    form.menPVAt->trigger();
-    // The rate's refusal names no cell: the selection stays.
-    QCOMPARE(form.StringGrid1->currentRow(), 0);
-    OnModalDialog(this, [](QDialog& dialog) {
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("5"));
-        QTest::keyClick(&dialog, Qt::Key_Return);
-    });
-    form.menPVAt->trigger();
-    QCOMPARE(form.StringGrid1->currentRow(), 5);  // the bad cell's does
-    QCOMPARE(form.StringGrid1->currentColumn(), 1);
-    QCOMPARE(messages_, QStringList({"amount 25o0 in row 5 is no good."}));
-    QCOMPARE(MemoLines(form), QStringList({"at 7.25 % PV is $2.56"}));
-}
-
-void AnswersTest::everyRateOfReturnAppendsTheRates() {
-    TForm1 form(numtext::testing::EnUsSettings());
-    form.StringGrid1->WriteCell(1, 0, u"-100");
-    form.StringGrid1->WriteCell(1, 1, u"230");
-    form.StringGrid1->WriteCell(1, 2, u"-132");
-    form.menAllRates->trigger();
-    QCOMPARE(MemoLines(form),
-             QStringList({"The amounts change sign 2 times: several rates of return may exist",
-                          "Rate of return is 10.00 %", "Rate of return is 20.00 %"}));
-}
-
-// The picture of -100, 230, -132: two rates; it follows edits, and its size the window's.
-void AnswersTest::profileShowsThePictureAndFollowsTheTable() {
-    TForm1 form(numtext::testing::EnUsSettings());
-    QVERIFY(korveline::app::testing::ShowProfileOfTwoRates(form));
-    korveline::app::ProfileWindow* profile = form.Profile1;
-    QVERIFY(profile->windowTitle().contains(QStringLiteral("Profile")));
-    QVERIFY(!profile->isModal());
-    QVERIFY(profile->Picture().has_value());
-    QCOMPARE(profile->Picture()->rates.size(), std::size_t{2});
-    QVERIFY(!profile->Image().isNull());
-    const QString description =
-        profile->findChild<QWidget*>(QStringLiteral("canvas"))->accessibleDescription();
-    QVERIFY2(description.contains(QStringLiteral("10.00 % and 20.00 %")), qPrintable(description));
-
-    // Each change redraws once the changes pause; the main window keeps its log.
-    form.StringGrid1->WriteCell(1, 2, u"-120");
-    form.StringGrid1->WriteCell(1, 2, u"-132.25");
-    form.StringGrid1->WriteCell(1, 2, u"5");  // one sign change left
-    QTRY_COMPARE(profile->Picture()->rates.size(), std::size_t{1});
-    QVERIFY(MemoLines(form).isEmpty());
-
-    const QSize before = profile->Image().size();
-    profile->resize(profile->width() + 200, profile->height() + 100);
-    QTRY_COMPARE(profile->Image().width(), before.width() + 200);
-    QCOMPARE(profile->Image().height(), before.height() + 100);
-    QVERIFY(messages_.isEmpty());
-}
-
-void AnswersTest::profileShowsABadCellInItsWindow() {
-    TForm1 form(numtext::testing::EnUsSettings());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.StringGrid1->WriteCell(1, 0, u"-100");
-    form.StringGrid1->WriteCell(1, 1, u"110");
-    form.menProfile->trigger();
-    korveline::app::ProfileWindow* profile = form.Profile1;
-    QVERIFY(profile->Picture().has_value());
-    form.StringGrid1->WriteCell(1, 3, u"25o0");
-    QTRY_COMPARE(profile->Message(), std::u16string(u"amount 25o0 in row 3 is no good."));
-    QVERIFY(!profile->Picture().has_value());
-    form.StringGrid1->WriteCell(1, 3, u"");
-    form.StringGrid1->WriteCell(0, 1, u"-100000");  // beyond the range at 30 %
-    QTRY_COMPARE(profile->Message(), std::u16string(u"Floating point overflow."));
-    form.StringGrid1->WriteCell(0, 1, u"1");
-    QTRY_VERIFY(profile->Picture().has_value());
-    QVERIFY(profile->Message().empty());
-    QVERIFY(messages_.isEmpty());  // never a message box at every change
-}
-
-void AnswersTest::profileSavesThePictureAsPlotDoes() {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    TForm1 form(numtext::testing::EnUsSettings());
-    form.StringGrid1->WriteCell(1, 0, u"-100");
-    form.StringGrid1->WriteCell(1, 1, u"110");
-    form.menProfile->trigger();
-    std::u16string name;
-    person_.file = [&name](korveline::app::FileDialog& dialog) {
-        dialog.SetFileName(name);
-        return true;
-    };
-    for (const char* file : {"p.svg", "p.PNG", "p.pdf"}) {
-        name = korveline::app::FromQString(dir.filePath(QString::fromLatin1(file)));
-        form.Profile1->btSavePicture->click();
-        QFile saved(dir.filePath(QString::fromLatin1(file)));
-        QVERIFY2(saved.open(QIODevice::ReadOnly), file);
-        const QByteArray head = saved.read(8);
-        QVERIFY2(head.contains("svg") || head.contains("<?xml") || head.contains("PNG")
-                     || head.startsWith("%PDF"),
-                 head.constData());
-    }
-    name = korveline::app::FromQString(dir.filePath(QStringLiteral("p.jpg")));
-    form.Profile1->btSavePicture->click();
-    QCOMPARE(messages_.size(), 1);
-    QVERIFY(messages_[0].contains(QStringLiteral(".svg, .png or .pdf")));
-    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("p.jpg"))));
-    person_.file = nullptr;
-}
 
 QTEST_MAIN(AnswersTest)
 #include "tst_answers.moc"

@@ -1254,83 +1254,80 @@ class RandomUseTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup();
 
-    void randomUse_data();
-    void randomUse();
+    void cleanup() {
+        person_.reset();
+        session_ = nullptr;
+    }
+
+    void randomUse_data() {
+        QTest::addColumn<quint64>("seed");
+        QTest::addColumn<int>("settings");
+        QTest::addColumn<int>("steps");
+        QTest::newRow("seed 1, en_US") << quint64{1} << 0 << 500;
+        QTest::newRow("seed 2, de_DE") << quint64{2} << 1 << 500;
+        QTest::newRow("seed 3, odd separators") << quint64{3} << 2 << 500;
+        QTest::newRow("seed 4, no decimal separator") << quint64{4} << 3 << 500;
+    }
+
+    void randomUse() {
+        QFETCH(quint64, seed);
+        QFETCH(int, settings);
+        QFETCH(int, steps);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const numtext::TFormatSettings fs = Settings(settings);
+        TForm1 form(fs);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        RandomSession session(form, fs, seed, dir.path());
+        session_ = &session;
+        person_ = std::make_unique<korveline::app::testing::ScriptedQuestions>();
+        person_->message = [this](std::u16string_view text) { session_->OnMessage(text); };
+        person_->file = [this](FileDialog& dialog) { return session_->OnDialog(dialog); };
+        person_->replace = [](std::u16string_view) { return true; };  // saves over its own files
+        // The safety net: a modal window the step did not close would wait for a person.
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, &form, [this] { session_->CloseModal(); });
+        watch.start();
+
+        for (int step = 0; step < steps; ++step) {
+            const QString failure = session.Step();
+            if (!failure.isEmpty()) {
+                QStringList history(session.History().begin(), session.History().end());
+                const QString action = history.takeLast();
+                QFAIL(
+                    qPrintable(QStringLiteral("seed %1 step %2: %3: %4\n  steps before it:\n    %5")
+                                   .arg(seed)
+                                   .arg(step)
+                                   .arg(action, failure, history.join(QStringLiteral("\n    ")))));
+            }
+        }
+        QStringList reached;
+        for (const auto& [outcome, count] : session.Outcomes()) {
+            reached.append(QStringLiteral("%1 %2").arg(outcome).arg(count));
+        }
+        qInfo("reached: %s", qPrintable(reached.join(QStringLiteral(", "))));
+        // A seed that never got a command past the parse would check little.
+        const char* needed[] = {"Present Value: 31 lines", "Present Value: a box",
+                                "Rate of Return: a line",  "Rate of Return: a box",
+                                "Repeat: rows written",    "Save: written",
+                                "Load: a saved file",      "editor typed into",
+                                "menu by mouse",           "real box closed"};
+        for (const char* outcome : needed) {
+            QVERIFY2(session.Outcomes().count(QString::fromLatin1(outcome)) != 0,
+                     qPrintable(QStringLiteral("seed %1 never reached \"%2\"")
+                                    .arg(seed)
+                                    .arg(QString::fromLatin1(outcome))));
+        }
+    }
 
 private:
     std::unique_ptr<korveline::app::testing::ScriptedQuestions> person_;
     RandomSession* session_ = nullptr;
 };
-
-void RandomUseTest::cleanup() {
-    person_.reset();
-    session_ = nullptr;
-}
-
-void RandomUseTest::randomUse_data() {
-    QTest::addColumn<quint64>("seed");
-    QTest::addColumn<int>("settings");
-    QTest::addColumn<int>("steps");
-    QTest::newRow("seed 1, en_US") << quint64{1} << 0 << 500;
-    QTest::newRow("seed 2, de_DE") << quint64{2} << 1 << 500;
-    QTest::newRow("seed 3, odd separators") << quint64{3} << 2 << 500;
-    QTest::newRow("seed 4, no decimal separator") << quint64{4} << 3 << 500;
-}
-
-void RandomUseTest::randomUse() {
-    QFETCH(quint64, seed);
-    QFETCH(int, settings);
-    QFETCH(int, steps);
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const numtext::TFormatSettings fs = Settings(settings);
-    TForm1 form(fs);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-
-    RandomSession session(form, fs, seed, dir.path());
-    session_ = &session;
-    person_ = std::make_unique<korveline::app::testing::ScriptedQuestions>();
-    person_->message = [this](std::u16string_view text) { session_->OnMessage(text); };
-    person_->file = [this](FileDialog& dialog) { return session_->OnDialog(dialog); };
-    person_->replace = [](std::u16string_view) { return true; };  // saves over its own files
-    // The safety net: a modal window the step did not close would wait for a person.
-    QTimer watch;
-    watch.setInterval(20);
-    QObject::connect(&watch, &QTimer::timeout, &form, [this] { session_->CloseModal(); });
-    watch.start();
-
-    for (int step = 0; step < steps; ++step) {
-        const QString failure = session.Step();
-        if (!failure.isEmpty()) {
-            QStringList history(session.History().begin(), session.History().end());
-            const QString action = history.takeLast();
-            QFAIL(qPrintable(QStringLiteral("seed %1 step %2: %3: %4\n  steps before it:\n    %5")
-                                 .arg(seed)
-                                 .arg(step)
-                                 .arg(action, failure, history.join(QStringLiteral("\n    ")))));
-        }
-    }
-    QStringList reached;
-    for (const auto& [outcome, count] : session.Outcomes()) {
-        reached.append(QStringLiteral("%1 %2").arg(outcome).arg(count));
-    }
-    qInfo("reached: %s", qPrintable(reached.join(QStringLiteral(", "))));
-    // A seed that never got a command past the parse would check little.
-    const char* needed[] = {"Present Value: 31 lines", "Present Value: a box",
-                            "Rate of Return: a line",  "Rate of Return: a box",
-                            "Repeat: rows written",    "Save: written",
-                            "Load: a saved file",      "editor typed into",
-                            "menu by mouse",           "real box closed"};
-    for (const char* outcome : needed) {
-        QVERIFY2(session.Outcomes().count(QString::fromLatin1(outcome)) != 0,
-                 qPrintable(QStringLiteral("seed %1 never reached \"%2\"")
-                                .arg(seed)
-                                .arg(QString::fromLatin1(outcome))));
-    }
-}
 
 QTEST_MAIN(RandomUseTest)
 #include "tst_random_use.moc"

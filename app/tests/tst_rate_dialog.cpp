@@ -81,191 +81,188 @@ class RateDialogTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
-    void refusedRateKeepsTheDialog_data();
-    void refusedRateKeepsTheDialog();
-    void modifiedRateDialogNamesTheField();
-    void onlyAcceptedRatesAreRemembered();
-    void longRefusedRateStaysInView();
-    void perCentSignIsTaken_data();
-    void perCentSignIsTaken();
+
+    void init() {
+        messages_.clear();
+        // Messages are gathered; the rate dialogs are the real ones.
+        questions_.message = [this](std::u16string_view text) {
+            messages_.append(ToQString(text));
+        };
+    }
+
+    void refusedRateKeepsTheDialog_data() {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("good");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("en_US") << false << "7,25"
+                               << "7.25"
+                               << "at 7.25 % PV is $2.56";
+        QTest::newRow("de_DE") << true << "7.25"
+                               << "7,25"
+                               << "at 7,25 % PV is 2,56 €";
+    }
+
+    // Present Value at Rate in the real window: a rate in the other locale's format is
+    // refused inside the dialog; the right one typed over it gives the line, and no message
+    // box is shown.
+    void refusedRateKeepsTheDialog() {
+        QFETCH(bool, german);
+        QFETCH(QString, bad);
+        QFETCH(QString, good);
+        QFETCH(QString, line);
+        TForm1 form(korveline::app::testing::SettingsOfRow(german));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.StringGrid1->WriteCell(1, 0, u"-100");
+        form.StringGrid1->WriteCell(1, 1, u"110");
+        form.StringGrid1->setCurrentCell(0, 0);
+        bool checked = false;
+        OnDialog(this, [&](QDialog& dialog) {
+            QTest::keyClicks(dialog.focusWidget(), bad);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            ExpectRefused(dialog, 0, QStringLiteral("rate %1 is no good.").arg(bad));
+            korveline::app::testing::SaveScreenshot(
+                QStringLiteral("rate-refused-%1")
+                    .arg(QString::fromLatin1(QTest::currentDataTag())));
+            QTest::keyClicks(dialog.focusWidget(), good);  // over the selected text
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            QVERIFY(!dialog.isVisible());
+            checked = true;
+        });
+        form.menPVAt->trigger();
+        QVERIFY(checked);
+        QCOMPARE(MemoLines(form), QStringList({line}));
+        QCOMPARE(form.RateDialog1->Texts(), Texts{korveline::app::FromQString(good)});
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(form.StringGrid1->currentRow(), 0);  // a rate's refusal names no cell
+    }
+
+    // The modified rate's dialog says which of its two fields holds no rate, and selects it.
+    void modifiedRateDialogNamesTheField() {
+        TForm1 form(numtext::testing::EnUsSettings());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const char16_t* amounts[] = {u"-120000", u"39000", u"30000", u"21000", u"37000", u"46000"};
+        for (int row = 0; row < 6; ++row) {
+            form.StringGrid1->WriteCell(1, row, amounts[row]);
+        }
+        bool checked = false;
+        OnDialog(this, [&](QDialog& dialog) {
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("10"));
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("12 percent"));
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            ExpectRefused(dialog, 1,
+                          QStringLiteral("Reinvestment rate: rate 12 percent is no good."));
+            korveline::app::testing::SaveScreenshot(QStringLiteral("mirr-refused-reinvestment"));
+            // The first field at fault is the one named, and the first one typed is kept.
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("x"));
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            ExpectRefused(dialog, 0, QStringLiteral("Finance rate: rate x is no good."));
+            QCOMPARE(dialog.findChildren<QLineEdit*>().value(1)->text(),
+                     QStringLiteral("12 percent"));
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("10%"));
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("12 %"));
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            QVERIFY(!dialog.isVisible());
+            checked = true;
+        });
+        form.menMIRR->trigger();
+        QVERIFY(checked);
+        QCOMPARE(MemoLines(form), QStringList({"Modified rate of return is 12.61 %"}));
+        QCOMPARE(form.MirrDialog1->Texts(), (Texts{u"10%", u"12 %"}));
+        QVERIFY(messages_.isEmpty());
+    }
+
+    // A refused rate, then Cancel: nothing is written, and the next time the dialog offers the
+    // rate last accepted, not the refused one.
+    void onlyAcceptedRatesAreRemembered() {
+        RateDialog dialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
+                          numtext::testing::EnUsSettings(), nullptr);
+        const std::vector<std::pair<QString, bool>> steps = {
+            {"5", true}, {"1e999", false}, {"abc", false}, {"6.5 %", true}, {"%", false}};
+        QString accepted;
+        for (const auto& [typed, good] : steps) {
+            QString offered;
+            OnDialog(this, [&](QDialog& qt) {
+                offered = qobject_cast<QLineEdit*>(qt.focusWidget())->text();
+                QTest::keyClicks(qt.focusWidget(), typed);
+                QTest::keyClick(qt.focusWidget(), Qt::Key_Return);
+                if (!good) {
+                    ExpectRefused(qt, 0, QStringLiteral("rate %1 is no good.").arg(typed));
+                    QTest::keyClick(qt.focusWidget(), Qt::Key_Escape);
+                }
+            });
+            QCOMPARE(dialog.Execute(), good);
+            QCOMPARE(offered, accepted);
+            if (good) {
+                accepted = typed;
+            }
+            QCOMPARE(dialog.Texts(), Texts{korveline::app::FromQString(accepted)});
+        }
+    }
+
+    // A long rate without a blank: its words wrap inside the dialog, which keeps its width and
+    // stays on the screen.
+    void longRefusedRateStaysInView() {
+        RateDialog dialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
+                          numtext::testing::EnUsSettings(), nullptr);
+        const QString typed = QString(600, QLatin1Char('9')) + QLatin1Char('x');
+        OnDialog(this, [&](QDialog& qt) {
+            const int width = qt.width();
+            QTest::keyClicks(qt.focusWidget(), typed);
+            QTest::keyClick(qt.focusWidget(), Qt::Key_Return);
+            ExpectRefused(qt, 0, QStringLiteral("rate %1 is no good.").arg(typed));
+            QCOMPARE(qt.width(), width);
+            QVERIFY(qt.screen()->availableGeometry().contains(qt.frameGeometry()));
+            korveline::app::testing::SaveScreenshot(QStringLiteral("rate-refused-long"));
+            QTest::keyClick(qt.focusWidget(), Qt::Key_Escape);
+        });
+        QVERIFY(!dialog.Execute());
+        QCOMPARE(dialog.Texts(), Texts{u""});
+    }
+
+    void perCentSignIsTaken_data() {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("7.25 %") << false << "7.25 %"
+                                << "at 7.25 % PV is $2.56";
+        QTest::newRow("7.25%") << false << "7.25%"
+                               << "at 7.25 % PV is $2.56";
+        QTest::newRow("7,25 %") << true << "7,25 %"
+                                << "at 7,25 % PV is 2,56 €";
+        QTest::newRow("7,25%") << true << "7,25%"
+                               << "at 7,25 % PV is 2,56 €";
+        QTest::newRow("10 %, whole") << false << "10 %"
+                                     << "at 10 % PV is $0.00";
+    }
+
+    // The line is the one of the rate without its sign, exactly.
+    void perCentSignIsTaken() {
+        QFETCH(bool, german);
+        QFETCH(QString, typed);
+        QFETCH(QString, line);
+        TForm1 form(korveline::app::testing::SettingsOfRow(german));
+        form.StringGrid1->WriteCell(1, 0, u"-100");
+        form.StringGrid1->WriteCell(1, 1, u"110");
+        OnDialog(this, [&](QDialog& dialog) {
+            QTest::keyClicks(dialog.focusWidget(), typed);
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        });
+        form.menPVAt->trigger();
+        QCOMPARE(MemoLines(form), QStringList({line}));
+        QVERIFY(messages_.isEmpty());
+    }
 
 private:
     korveline::app::testing::ScriptedQuestions questions_;
     QStringList messages_;
 };
-
-void RateDialogTest::init() {
-    messages_.clear();
-    // Messages are gathered; the rate dialogs are the real ones.
-    questions_.message = [this](std::u16string_view text) { messages_.append(ToQString(text)); };
-}
-
-void RateDialogTest::refusedRateKeepsTheDialog_data() {
-    QTest::addColumn<bool>("german");
-    QTest::addColumn<QString>("bad");
-    QTest::addColumn<QString>("good");
-    QTest::addColumn<QString>("line");
-    QTest::newRow("en_US") << false << "7,25"
-                           << "7.25"
-                           << "at 7.25 % PV is $2.56";
-    QTest::newRow("de_DE") << true << "7.25"
-                           << "7,25"
-                           << "at 7,25 % PV is 2,56 €";
-}
-
-// Present Value at Rate in the real window: a rate in the other locale's format is
-// refused inside the dialog; the right one typed over it gives the line, and no message
-// box is shown.
-void RateDialogTest::refusedRateKeepsTheDialog() {
-    QFETCH(bool, german);
-    QFETCH(QString, bad);
-    QFETCH(QString, good);
-    QFETCH(QString, line);
-    TForm1 form(korveline::app::testing::SettingsOfRow(german));
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.StringGrid1->WriteCell(1, 0, u"-100");
-    form.StringGrid1->WriteCell(1, 1, u"110");
-    form.StringGrid1->setCurrentCell(0, 0);
-    bool checked = false;
-    OnDialog(this, [&](QDialog& dialog) {
-        QTest::keyClicks(dialog.focusWidget(), bad);
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
-        ExpectRefused(dialog, 0, QStringLiteral("rate %1 is no good.").arg(bad));
-        korveline::app::testing::SaveScreenshot(
-            QStringLiteral("rate-refused-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
-        QTest::keyClicks(dialog.focusWidget(), good);  // over the selected text
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
-        QVERIFY(!dialog.isVisible());
-        checked = true;
-    });
-    form.menPVAt->trigger();
-    QVERIFY(checked);
-    QCOMPARE(MemoLines(form), QStringList({line}));
-    QCOMPARE(form.RateDialog1->Texts(), Texts{korveline::app::FromQString(good)});
-    QVERIFY(messages_.isEmpty());
-    QCOMPARE(form.StringGrid1->currentRow(), 0);  // a rate's refusal names no cell
-}
-
-// The modified rate's dialog says which of its two fields holds no rate, and selects it.
-void RateDialogTest::modifiedRateDialogNamesTheField() {
-    TForm1 form(numtext::testing::EnUsSettings());
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const char16_t* amounts[] = {u"-120000", u"39000", u"30000", u"21000", u"37000", u"46000"};
-    for (int row = 0; row < 6; ++row) {
-        form.StringGrid1->WriteCell(1, row, amounts[row]);
-    }
-    bool checked = false;
-    OnDialog(this, [&](QDialog& dialog) {
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("10"));
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("12 percent"));
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
-        ExpectRefused(dialog, 1, QStringLiteral("Reinvestment rate: rate 12 percent is no good."));
-        korveline::app::testing::SaveScreenshot(QStringLiteral("mirr-refused-reinvestment"));
-        // The first field at fault is the one named, and the first one typed is kept.
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("x"));
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
-        ExpectRefused(dialog, 0, QStringLiteral("Finance rate: rate x is no good."));
-        QCOMPARE(dialog.findChildren<QLineEdit*>().value(1)->text(), QStringLiteral("12 percent"));
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("10%"));
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("12 %"));
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
-        QVERIFY(!dialog.isVisible());
-        checked = true;
-    });
-    form.menMIRR->trigger();
-    QVERIFY(checked);
-    QCOMPARE(MemoLines(form), QStringList({"Modified rate of return is 12.61 %"}));
-    QCOMPARE(form.MirrDialog1->Texts(), (Texts{u"10%", u"12 %"}));
-    QVERIFY(messages_.isEmpty());
-}
-
-// A refused rate, then Cancel: nothing is written, and the next time the dialog offers the
-// rate last accepted, not the refused one.
-void RateDialogTest::onlyAcceptedRatesAreRemembered() {
-    RateDialog dialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
-                      numtext::testing::EnUsSettings(), nullptr);
-    const std::vector<std::pair<QString, bool>> steps = {
-        {"5", true}, {"1e999", false}, {"abc", false}, {"6.5 %", true}, {"%", false}};
-    QString accepted;
-    for (const auto& [typed, good] : steps) {
-        QString offered;
-        OnDialog(this, [&](QDialog& qt) {
-            offered = qobject_cast<QLineEdit*>(qt.focusWidget())->text();
-            QTest::keyClicks(qt.focusWidget(), typed);
-            QTest::keyClick(qt.focusWidget(), Qt::Key_Return);
-            if (!good) {
-                ExpectRefused(qt, 0, QStringLiteral("rate %1 is no good.").arg(typed));
-                QTest::keyClick(qt.focusWidget(), Qt::Key_Escape);
-            }
-        });
-        QCOMPARE(dialog.Execute(), good);
-        QCOMPARE(offered, accepted);
-        if (good) {
-            accepted = typed;
-        }
-        QCOMPARE(dialog.Texts(), Texts{korveline::app::FromQString(accepted)});
-    }
-}
-
-// A long rate without a blank: its words wrap inside the dialog, which keeps its width and
-// stays on the screen.
-void RateDialogTest::longRefusedRateStaysInView() {
-    RateDialog dialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
-                      numtext::testing::EnUsSettings(), nullptr);
-    const QString typed = QString(600, QLatin1Char('9')) + QLatin1Char('x');
-    OnDialog(this, [&](QDialog& qt) {
-        const int width = qt.width();
-        QTest::keyClicks(qt.focusWidget(), typed);
-        QTest::keyClick(qt.focusWidget(), Qt::Key_Return);
-        ExpectRefused(qt, 0, QStringLiteral("rate %1 is no good.").arg(typed));
-        QCOMPARE(qt.width(), width);
-        QVERIFY(qt.screen()->availableGeometry().contains(qt.frameGeometry()));
-        korveline::app::testing::SaveScreenshot(QStringLiteral("rate-refused-long"));
-        QTest::keyClick(qt.focusWidget(), Qt::Key_Escape);
-    });
-    QVERIFY(!dialog.Execute());
-    QCOMPARE(dialog.Texts(), Texts{u""});
-}
-
-void RateDialogTest::perCentSignIsTaken_data() {
-    QTest::addColumn<bool>("german");
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("line");
-    QTest::newRow("7.25 %") << false << "7.25 %"
-                            << "at 7.25 % PV is $2.56";
-    QTest::newRow("7.25%") << false << "7.25%"
-                           << "at 7.25 % PV is $2.56";
-    QTest::newRow("7,25 %") << true << "7,25 %"
-                            << "at 7,25 % PV is 2,56 €";
-    QTest::newRow("7,25%") << true << "7,25%"
-                           << "at 7,25 % PV is 2,56 €";
-    QTest::newRow("10 %, whole") << false << "10 %"
-                                 << "at 10 % PV is $0.00";
-}
-
-// The line is the one of the rate without its sign, exactly.
-void RateDialogTest::perCentSignIsTaken() {
-    QFETCH(bool, german);
-    QFETCH(QString, typed);
-    QFETCH(QString, line);
-    TForm1 form(korveline::app::testing::SettingsOfRow(german));
-    form.StringGrid1->WriteCell(1, 0, u"-100");
-    form.StringGrid1->WriteCell(1, 1, u"110");
-    OnDialog(this, [&](QDialog& dialog) {
-        QTest::keyClicks(dialog.focusWidget(), typed);
-        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
-    });
-    form.menPVAt->trigger();
-    QCOMPARE(MemoLines(form), QStringList({line}));
-    QVERIFY(messages_.isEmpty());
-}
 
 QTEST_MAIN(RateDialogTest)
 #include "tst_rate_dialog.moc"

@@ -5,8 +5,9 @@
 // message box and the file dialogs are answered by a scripted person, so nothing waits for
 // anyone, and a modal window that shows up anyway is closed and fails the test.
 //
-// A test class derives from WindowTest and calls OpenWindow() from its init() slot and
-// CloseWindow() from its cleanup() slot.
+// A test class derives from WindowTest, whose init() and cleanup() slots open the window
+// before each test function and close it after; Qt Test finds them through the meta-object.
+// Each test program includes "moc_window_test.cpp" beside its own moc file.
 
 #include <deque>
 #include <optional>
@@ -48,6 +49,13 @@ inline QString WrittenFile(const QTemporaryDir& dir, const char* name, const QBy
     return path;
 }
 
+// A test's data of one bool column `column`: the row `when_false`, then the row `when_true`.
+inline void AddBoolRows(const char* column, const char* when_false, const char* when_true) {
+    QTest::addColumn<bool>(column);
+    QTest::newRow(when_false) << false;
+    QTest::newRow(when_true) << true;
+}
+
 // The text of a literal in an example line, as a QString.
 inline QString ExampleText(std::string_view literal) {
     const std::optional<std::u16string> units = numtext::testing::Literal16(literal);
@@ -86,6 +94,14 @@ struct DialogShowing {
 };
 
 class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+
+    void init() { OpenWindow(); }
+
+    void cleanup() { CloseWindow(); }
+
 protected:
     // Shows a fresh window in en_US settings, with the scripted person answering.
     void OpenWindow() {
