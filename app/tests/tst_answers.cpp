@@ -64,6 +64,14 @@ void OnModalDialog(QObject* context, Act act) {
     });
 }
 
+// The window on the screen, holding -100 and 110 at times 0 and 1.
+void ShowWithFlows(TForm1& form) {
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.StringGrid1->WriteCell(1, 0, u"-100");
+    form.StringGrid1->WriteCell(1, 1, u"110");
+}
+
 }  // namespace
 
 class AnswersTest : public QObject {
@@ -145,10 +153,7 @@ private slots:
 
     void badRateAndBadCellShowTheirMessages() {
         TForm1 form(numtext::testing::EnUsSettings());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.StringGrid1->WriteCell(1, 0, u"-100");
-        form.StringGrid1->WriteCell(1, 1, u"110");
+        ShowWithFlows(form);
         // A rate that is no number is refused inside the dialog, which stays open for the
         // right one.
         OnModalDialog(this, [](QDialog& dialog) {
@@ -227,10 +232,7 @@ private slots:
 
     void profileShowsABadCellInItsWindow() {
         TForm1 form(numtext::testing::EnUsSettings());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.StringGrid1->WriteCell(1, 0, u"-100");
-        form.StringGrid1->WriteCell(1, 1, u"110");
+        ShowWithFlows(form);
         form.menProfile->trigger();
         korveline::app::ProfileWindow* profile = form.Profile1;
         QVERIFY(profile->Picture().has_value());
