@@ -47,15 +47,43 @@ wait_window() {
     return 1
 }
 
-# Waits up to 30 s until no visible window matches $1.
-wait_gone() {
+visible_windows() {
+    xdotool search --onlyvisible --name '' 2>/dev/null | sort || true
+}
+
+# Waits up to 60 s for a visible window, at least 300 pixels wide, that is not among
+# the ids $1; prints its id.
+wait_new_window() {
+    local id
+    for _ in $(seq 1 120); do
+        for id in $(comm -13 <(echo "$1") <(visible_windows)); do
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+            if [ "${WIDTH:-0}" -ge 300 ]; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.5
+    done
+    return 1
+}
+
+# Waits up to 30 s until the window $1 is no longer visible.
+wait_closed() {
     for _ in $(seq 1 60); do
-        if ! xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; then
+        if ! visible_windows | grep -qx "$1"; then
             return 0
         fi
         sleep 0.5
     done
     return 1
+}
+
+# Gives window $1 the keys as a person does, by a click near its top left corner (a
+# dialog's icon or margin), where nothing is pressed.
+activate() {
+    xdotool mousemove --window "$1" 8 8 click 1
+    sleep 0.5
 }
 
 keys() {
@@ -115,28 +143,30 @@ sleep 1
 # Calculate > Present Value, then Calculate > Rate of Return, by their access keys.
 keys alt+c p
 keys alt+c r
-log=$(read_log)
 screenshot "$work/window.png"
+log=$(read_log)
 grep -qF "$pv_line" <<<"$log" || fail "the log lacks \"$pv_line\"; it reads:
 $log"
 grep -qF "$rr_line" <<<"$log" || fail "the log lacks \"$rr_line\"; it reads:
 $log"
 
-# File > Save (Ctrl+S) asks for the name in the system's file dialog, which takes it
-# typed into its name box.
+# File > Save (Ctrl+S) asks for the name in the system's file dialog (its title is in
+# the regional language, and without a window manager it shows none), which takes the
+# name typed into its name box.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
+before=$(visible_windows)
 keys ctrl+s
-dialog=$(wait_window '^Save') || fail "no Save dialog"
+dialog=$(wait_new_window "$before") || fail "no Save dialog"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 keys ctrl+a
 xdotool type --delay 40 "$(windows_name "$work/saved.tsv")"
 keys Return
-wait_gone '^Save' || fail "the Save dialog stays open"
+wait_closed "$dialog" || fail "the Save dialog stays open"
 wait_window 'saved\.tsv' >/dev/null || fail "the title does not name saved.tsv"
 cmp -s "$work/flows.tsv" "$work/saved.tsv" || fail "saved.tsv is not the loaded table"
 
-# A change (Clear > Clear Table), then closing asks first: Cancel (Escape) keeps the
-# window, Discard closes it and leaves the file as saved.
+# A change (Clear > Clear Table), then closing asks first: Cancel keeps the window,
+# Discard closes it and leaves the file as saved.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 keys alt+l t
 questions() { xdotool search --onlyvisible --name 'saved\.tsv' 2>/dev/null | grep -vx "$window" || true; }
@@ -144,14 +174,25 @@ keys alt+F4
 question=$(questions | head -n 1)
 [ -n "$question" ] || fail "closing with a change asked nothing"
 screenshot "$work/close-question.png"
+# Cancel: Escape, and where Wine (without a window manager) has not yet made the new
+# box the active window and drops that key, a click on Cancel, the last button.
+activate "$question"
 keys Escape
+if [ -n "$(questions)" ]; then
+    eval "$(xdotool getwindowgeometry --shell "$question")"
+    xdotool mousemove --window "$question" $((WIDTH - 45)) $((HEIGHT - 20)) click 1
+    sleep 1
+fi
 kill -0 "$pid" 2>/dev/null || fail "Cancel closed the window"
 [ -z "$(questions)" ] || fail "Cancel left the question open"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 keys alt+F4
-[ -n "$(questions)" ] || fail "closing again asked nothing"
-# Discard by its access key.
-keys alt+d
+question=$(questions | head -n 1)
+[ -n "$question" ] || fail "closing again asked nothing"
+# Discard: the button after Save, which has the focus.
+sleep 2
+activate "$question"
+keys Tab space
 for _ in $(seq 1 60); do
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.5
