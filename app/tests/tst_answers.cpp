@@ -203,6 +203,9 @@ private slots:
 
     // The picture of -100, 230, -132: two rates; it follows edits, and its size the window's.
     void profileShowsThePictureAndFollowsTheTable() {
+#ifdef Q_OS_WIN
+        QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
+#endif
         TForm1 form(numtext::testing::EnUsSettings());
         QVERIFY(korveline::app::testing::ShowProfileOfTwoRates(form));
         korveline::app::ProfileWindow* profile = form.Profile1;
@@ -231,6 +234,9 @@ private slots:
     }
 
     void profileShowsABadCellInItsWindow() {
+#ifdef Q_OS_WIN
+        QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
+#endif
         TForm1 form(numtext::testing::EnUsSettings());
         ShowWithFlows(form);
         form.menProfile->trigger();
@@ -249,6 +255,9 @@ private slots:
     }
 
     void profileSavesThePictureAsPlotDoes() {
+#ifdef Q_OS_WIN
+        QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
+#endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         TForm1 form(numtext::testing::EnUsSettings());

@@ -397,10 +397,17 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("0\t-100\r\n1\t110\r\n");
         }
+#ifdef Q_OS_WIN
+        // A Windows name comes as the URL's UTF-16 path, with the system's separators.
+        QMimeData drive;
+        drive.setUrls({QUrl(QStringLiteral("file:///C:/data/a%20b.tsv"))});
+        QCOMPARE(DroppedFileName(drive), std::optional(std::u16string(u"C:\\data\\a b.tsv")));
+#else
         // A name that is not UTF-8 keeps its bytes.
         QMimeData odd;
         odd.setUrls({QUrl(QStringLiteral("file:///tmp/a%FF%20b.tsv"))});
         QCOMPARE(DroppedFileName(odd), std::optional(std::u16string(u"/tmp/a\xDCFF b.tsv")));
+#endif
         const QStringList before = Table();
         // Dropped on the window, and on the log, which would take text of its own.
         for (QWidget* target : {static_cast<QWidget*>(form_.get()), form_->Memo1->viewport()}) {
@@ -421,7 +428,7 @@ private slots:
                 QStringLiteral("dropped flows.tsv \u2014 KORVELINE  Rate of Return calculator"));
             form_->menUndo->trigger();
             QCOMPARE(Table(), before);
-            QCOMPARE(ToQString(form_->OpenDialog1->FileName()), path);
+            QCOMPARE(ToQString(form_->OpenDialog1->FileName()), QDir::toNativeSeparators(path));
         }
         // Text, or two files, are no file to load.
         QMimeData text;

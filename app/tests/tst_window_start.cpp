@@ -287,6 +287,9 @@ private slots:
     }
 
     void programWithoutDisplay() {
+#ifdef Q_OS_WIN
+        QSKIP("a Windows desktop is always there; the options print to no console");
+#endif
         QFETCH(QStringList, arguments);
         QFETCH(QString, display);
         QFETCH(int, status);
@@ -486,6 +489,9 @@ private slots:
     }
 
     void titleFollowsFileAndChanges() {
+#ifdef Q_OS_WIN
+        QSKIP("its file name holds characters that Windows names cannot");
+#endif
         const QString caption = QStringLiteral("KORVELINE  Rate of Return calculator");
         const auto shown = [&] { return form_->windowHandle()->title(); };
         QCOMPARE(form_->windowTitle(), caption);
