@@ -74,6 +74,7 @@ function(korveline_add_locale_test name test_target filter)
     foreach(locale de_DE fr_FR)
         string(REPLACE "_" "-" windows_locale ${locale})
         add_test(NAME ${name}_${locale} COMMAND ${test_target} --gtest_filter=${filter})
+        set_property(GLOBAL APPEND PROPERTY KORVELINE_LOCALE_TESTS ${name}_${locale})
         set_tests_properties(${name}_${locale} PROPERTIES
             LABELS ${ARG_LABEL}
             RUN_SERIAL ON
