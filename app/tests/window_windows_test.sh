@@ -3,7 +3,7 @@
 # started on a file, Calculate > Present Value and Rate of Return by keys, the lines it
 # writes read back through the clipboard, a Save through the file dialog, and the
 # question on closing with unsaved changes. The regional settings are those Wine reports
-# for LANG (de_DE.UTF-8: `-15,38 €`; en_US.UTF-8: `($15.38)`).
+# for LANG (de_DE.UTF-8: `-15,38 €`; fr_FR.UTF-8: `(15,38 €)`; en_US.UTF-8: `($15.38)`).
 #
 #   window_windows_test.sh KORVELINE_EXE WORK_FOLDER [WINE_PREFIX]
 #
@@ -105,6 +105,10 @@ read_log() {
 case "${LANG:-}" in
 de_DE*)
     pv_line='at 30 % PV is -15,38 €'
+    rr_line='Rate of return is 10,00 %'
+    ;;
+fr_FR*)
+    pv_line='at 30 % PV is (15,38 €)'
     rr_line='Rate of return is 10,00 %'
     ;;
 en_US*)
