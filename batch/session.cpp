@@ -1,7 +1,6 @@
 #include "batch/session.h"
 
 #include <exception>
-#include <unistd.h>
 
 #include "batch/interruption.h"
 #include "batch/plot.h"
@@ -49,7 +48,7 @@ void Session::RunCore(const Command& command) {
             table::LoadCashFlowFile(table_, command.file_name, show_message);
             break;
         case CommandKind::kLoadStandardInput:
-            table::LoadCashFlowFd(table_, STDIN_FILENO, show_message);
+            table::LoadCashFlowFd(table_, table::kStandardInputFd, show_message);
             break;
         case CommandKind::kSave:
             RunUninterrupted([&] { table::SaveCashFlowFile(table_, command.file_name); });

@@ -50,6 +50,9 @@ void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
 void LoadCashFlowFile(CellTable& table, std::u16string_view file_name,
                       const ShowMessageFn& show_message, FilePort& port = RealFileSystem());
 
+/// The standard input's descriptor: 0 on POSIX and in the C runtime on Windows.
+inline constexpr int kStandardInputFd = 0;
+
 /// Load from an open descriptor (the batch program's standard input), by the same rules,
 /// from its current position. The descriptor stays open: it is the caller's.
 void LoadCashFlowFd(CellTable& table, int fd, const ShowMessageFn& show_message,
