@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -102,11 +103,33 @@ private:
 };
 
 void PrintUsageError(const std::string& what) {
-    std::fprintf(stderr, "korveline: %s\n%.*s", what.c_str(), static_cast<int>(kUsageText.size()),
-                 kUsageText.data());
+    PrintOptionText("korveline: " + what + '\n' + std::string(kUsageText), stderr);
 }
 
 }  // namespace
+
+void PrintOptionText(std::string_view text, std::FILE* stream) {
+    std::fwrite(text.data(), 1, text.size(), stream);
+    if (std::fflush(stream) == 0 && std::ferror(stream) == 0) {
+        return;
+    }
+#ifdef Q_OS_WIN
+    std::optional<QApplication> own;
+    static int own_argc = 1;
+    static char own_name[] = "korveline";
+    static char* own_argv[] = {own_name, nullptr};
+    if (QCoreApplication::instance() == nullptr) {
+        own.emplace(own_argc, own_argv);
+    }
+    // In a fixed-width font, as a console shows it: the help's columns line up.
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QMessageBox box(stream == stderr ? QMessageBox::Warning : QMessageBox::Information,
+                    QStringLiteral("korveline"),
+                    QStringLiteral("<pre>") + shown.toHtmlEscaped() + QStringLiteral("</pre>"));
+    box.setTextFormat(Qt::RichText);
+    box.exec();
+#endif
+}
 
 bool DisplayMayExist(int argc, char** argv) {
 #if defined(Q_OS_WIN) || defined(Q_OS_MACOS)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -108,9 +109,17 @@ inline constexpr std::string_view kUsageText =
     "             does\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
+#ifndef _WIN32
     "\n"
     "The window needs a display: start it in a desktop session, or without one as\n"
-    "  xvfb-run korveline\n";
+    "  xvfb-run korveline\n"
+#endif
+    ;
+
+/// Writes a text of the options (the help, the version, a usage error) to `stream`. On
+/// Windows the window is a program without a console, whose output reaches nothing unless
+/// it was redirected: when the write fails there, the text is shown in a message box.
+void PrintOptionText(std::string_view text, std::FILE* stream);
 
 /// False when no display can be reached for certain: the platform is not chosen (by
 /// QT_QPA_PLATFORM or a "-platform" argument) and neither DISPLAY nor WAYLAND_DISPLAY is

@@ -11,12 +11,11 @@ int main(int argc, char* argv[]) {
     korveline::table::KeepRunningPastTheFileSizeLimit();
     // The options that need no window, and so no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("korveline %s\n", KORVELINE_VERSION);
+        korveline::app::PrintOptionText("korveline " KORVELINE_VERSION "\n", stdout);
         return 0;
     }
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        std::fwrite(korveline::app::kUsageText.data(), 1, korveline::app::kUsageText.size(),
-                    stdout);
+        korveline::app::PrintOptionText(korveline::app::kUsageText, stdout);
         return 0;
     }
     if (!korveline::app::DisplayMayExist(argc, argv)) {

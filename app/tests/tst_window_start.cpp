@@ -287,14 +287,16 @@ private slots:
     }
 
     void programWithoutDisplay() {
-#ifdef Q_OS_WIN
-        QSKIP("a Windows desktop is always there; the options print to no console");
-#endif
         QFETCH(QStringList, arguments);
         QFETCH(QString, display);
         QFETCH(int, status);
         QFETCH(QByteArray, out);
         QFETCH(QByteArray, err);
+#ifdef Q_OS_WIN
+        if (status == 1) {
+            QSKIP("a Windows desktop is always there");
+        }
+#endif
         if (!display.isEmpty()
             && QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + display.mid(1))) {
             QSKIP("that display exists on this machine");
@@ -312,8 +314,11 @@ private slots:
         QVERIFY(program.waitForFinished(30000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), status);
-        QVERIFY2(program.readAllStandardOutput().startsWith(out),
-                 qPrintable(QString::fromLatin1(out)));
+        QByteArray written = program.readAllStandardOutput();
+#ifdef Q_OS_WIN
+        written.replace("\r\n", "\n");  // the console's text mode
+#endif
+        QVERIFY2(written.startsWith(out), qPrintable(QString::fromLatin1(written)));
         QCOMPARE(program.readAllStandardError(), err);
     }
 

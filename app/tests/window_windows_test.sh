@@ -9,7 +9,8 @@
 #
 # Wine runs in WINE_PREFIX (made when it is not there; by default a new one in
 # WORK_FOLDER), with a Wine server of its own that sees this test's X display. The
-# screenshots are left in WORK_FOLDER: window.png (the answers), close-question.png.
+# screenshots are left in WORK_FOLDER: window.png (the answers), close-question.png,
+# help.png.
 set -euo pipefail
 
 if [ "${1:-}" != "--on-display" ]; then
@@ -204,5 +205,20 @@ done
 kill -0 "$pid" 2>/dev/null && fail "Discard did not close the window"
 wait "$pid" || fail "the program ended with status $?"
 cmp -s "$work/flows.tsv" "$work/saved.tsv" || fail "Discard changed saved.tsv"
+
+# Started from the desktop, the program has no console for --help to print to: the help
+# is shown in a box of its own, and OK ends the program.
+wine "$program" --help >&- 2>&- &
+pid=$!
+box=$(wait_window '^korveline$') || fail "--help without a console showed nothing"
+screenshot "$work/help.png"
+activate "$box"
+keys Return
+for _ in $(seq 1 60); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+done
+kill -0 "$pid" 2>/dev/null && fail "OK did not end the help"
+wait "$pid" || fail "the help ended with status $?"
 
 echo "window_windows_test: ok ($LANG)" >&2
