@@ -109,7 +109,7 @@ inline constexpr std::string_view kUsageText =
     "             does\n"
     "  --help     print this help and exit\n"
     "  --version  print the version and exit\n"
-#ifndef _WIN32
+#ifndef Q_OS_WIN
     "\n"
     "The window needs a display: start it in a desktop session, or without one as\n"
     "  xvfb-run korveline\n"

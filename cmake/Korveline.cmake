@@ -60,12 +60,39 @@ function(korveline_add_test name)
     endif()
 endfunction()
 
+# korveline_wine_locale(test locale)
+# Runs the Windows build's test `test` under Wine's user locale `locale` (de_DE, fr_FR),
+# in the Wine prefix of that locale (wine-prefix-<locale> in the build folder, made by its
+# first run) with that prefix's one server, the fixture wine_server_<locale>. Wine keeps
+# the user locale's settings in the prefix's registry and rewrites them whenever a program
+# of the prefix starts under another locale (a test, or one of Wine's own services), so
+# that a program that shared a prefix with another locale's could read that locale's
+# settings.
+function(korveline_wine_locale test locale)
+    set(environment "LANG=${locale}.UTF-8;LC_ALL=${locale}.UTF-8"
+                    "KORVELINE_WINE_PREFIX=${CMAKE_BINARY_DIR}/wine-prefix-${locale}")
+    get_property(fixture_made GLOBAL PROPERTY KORVELINE_WINE_FIXTURE_${locale})
+    if(NOT fixture_made)
+        set_property(GLOBAL PROPERTY KORVELINE_WINE_FIXTURE_${locale} ON)
+        foreach(step start stop)
+            add_test(NAME wine_server_${step}_${locale}
+                     COMMAND ${CMAKE_BINARY_DIR}/wine-server ${step})
+            set_tests_properties(wine_server_${step}_${locale} PROPERTIES
+                ENVIRONMENT "${environment}")
+        endforeach()
+        set_tests_properties(wine_server_start_${locale} PROPERTIES
+            FIXTURES_SETUP wine_server_${locale})
+        set_tests_properties(wine_server_stop_${locale} PROPERTIES
+            FIXTURES_CLEANUP wine_server_${locale})
+    endif()
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${environment}")
+    set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine_server_${locale})
+endfunction()
+
 # korveline_add_locale_test(name test_target filter [LABEL core])
 # The Windows build's tests `filter` of `test_target` again under Wine's de-DE and fr-FR
 # user locales, as the tests <name>_de_DE and <name>_fr_FR; each names its locale to the
-# test in KORVELINE_TEST_LOCALE. Each runs alone: Wine keeps the user locale's settings
-# in the prefix's registry, which a program started at the same time under another
-# locale rewrites.
+# test in KORVELINE_TEST_LOCALE.
 function(korveline_add_locale_test name test_target filter)
     cmake_parse_arguments(ARG "" "LABEL" "" ${ARGN})
     if(NOT ARG_LABEL)
@@ -74,12 +101,10 @@ function(korveline_add_locale_test name test_target filter)
     foreach(locale de_DE fr_FR)
         string(REPLACE "_" "-" windows_locale ${locale})
         add_test(NAME ${name}_${locale} COMMAND ${test_target} --gtest_filter=${filter})
-        set_property(GLOBAL APPEND PROPERTY KORVELINE_LOCALE_TESTS ${name}_${locale})
         set_tests_properties(${name}_${locale} PROPERTIES
             LABELS ${ARG_LABEL}
-            RUN_SERIAL ON
-            FIXTURES_REQUIRED "${KORVELINE_WINE_FIXTURE}"
-            ENVIRONMENT "LANG=${locale}.UTF-8;LC_ALL=${locale}.UTF-8;KORVELINE_TEST_LOCALE=${windows_locale}")
+            ENVIRONMENT "KORVELINE_TEST_LOCALE=${windows_locale}")
+        korveline_wine_locale(${name}_${locale} ${locale})
     endforeach()
 endfunction()
 
