@@ -80,6 +80,16 @@ wait_closed() {
     return 1
 }
 
+# Waits up to 30 s for the program ($pid) to end, with status 0; else fails saying $1.
+wait_ended() {
+    for _ in $(seq 1 60); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.5
+    done
+    kill -0 "$pid" 2>/dev/null && fail "$1"
+    wait "$pid" || fail "the program ended with status $?"
+}
+
 # Gives window $1 the keys as a person does, by a click near its top left corner (a
 # dialog's icon or margin), where nothing is pressed.
 activate() {
@@ -198,12 +208,7 @@ question=$(questions | head -n 1)
 sleep 2
 activate "$question"
 keys Tab space
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-done
-kill -0 "$pid" 2>/dev/null && fail "Discard did not close the window"
-wait "$pid" || fail "the program ended with status $?"
+wait_ended "Discard did not close the window"
 cmp -s "$work/flows.tsv" "$work/saved.tsv" || fail "Discard changed saved.tsv"
 
 # Started from the desktop, the program has no console for --help to print to: the help
@@ -214,11 +219,6 @@ box=$(wait_window '^korveline$') || fail "--help without a console showed nothin
 screenshot "$work/help.png"
 activate "$box"
 keys Return
-for _ in $(seq 1 60); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.5
-done
-kill -0 "$pid" 2>/dev/null && fail "OK did not end the help"
-wait "$pid" || fail "the help ended with status $?"
+wait_ended "OK did not end the help"
 
 echo "window_windows_test: ok ($LANG)" >&2
