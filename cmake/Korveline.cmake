@@ -71,22 +71,29 @@ endfunction()
 function(korveline_wine_locale test locale)
     set(environment "LANG=${locale}.UTF-8;LC_ALL=${locale}.UTF-8"
                     "KORVELINE_WINE_PREFIX=${CMAKE_BINARY_DIR}/wine-prefix-${locale}")
+    # Made once, by the first test of the locale (tests of several folders share it).
     get_property(fixture_made GLOBAL PROPERTY KORVELINE_WINE_FIXTURE_${locale})
     if(NOT fixture_made)
         set_property(GLOBAL PROPERTY KORVELINE_WINE_FIXTURE_${locale} ON)
-        foreach(step start stop)
-            add_test(NAME wine_server_${step}_${locale}
-                     COMMAND ${CMAKE_BINARY_DIR}/wine-server ${step})
-            set_tests_properties(wine_server_${step}_${locale} PROPERTIES
-                ENVIRONMENT "${environment}")
-        endforeach()
-        set_tests_properties(wine_server_start_${locale} PROPERTIES
-            FIXTURES_SETUP wine_server_${locale})
-        set_tests_properties(wine_server_stop_${locale} PROPERTIES
-            FIXTURES_CLEANUP wine_server_${locale})
+        korveline_add_wine_server(wine_server_${locale} "${environment}")
     endif()
     set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "${environment}")
     set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wine_server_${locale})
+endfunction()
+
+# korveline_add_wine_server(fixture [environment])
+# The CTest fixture `fixture`: the tests <fixture>_start and <fixture>_stop, which start and
+# end a Wine server and Wine's services (cmake/wine-server.in) in the prefix that
+# `environment` names (by default the build's own).
+function(korveline_add_wine_server fixture)
+    foreach(step start stop)
+        add_test(NAME ${fixture}_${step} COMMAND ${CMAKE_BINARY_DIR}/wine-server ${step})
+        if(ARGC GREATER 1)
+            set_tests_properties(${fixture}_${step} PROPERTIES ENVIRONMENT "${ARGV1}")
+        endif()
+    endforeach()
+    set_tests_properties(${fixture}_start PROPERTIES FIXTURES_SETUP ${fixture})
+    set_tests_properties(${fixture}_stop PROPERTIES FIXTURES_CLEANUP ${fixture})
 endfunction()
 
 # korveline_add_locale_test(name test_target filter [LABEL core])
@@ -127,10 +134,7 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
                                     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
     set(KORVELINE_WINE_FIXTURE wine_server)
     if(KORVELINE_BUILD_TESTS)
-        add_test(NAME wine_server_start COMMAND ${CMAKE_BINARY_DIR}/wine-server start)
-        add_test(NAME wine_server_stop COMMAND ${CMAKE_BINARY_DIR}/wine-server stop)
-        set_tests_properties(wine_server_start PROPERTIES FIXTURES_SETUP wine_server)
-        set_tests_properties(wine_server_stop PROPERTIES FIXTURES_CLEANUP wine_server)
+        korveline_add_wine_server(${KORVELINE_WINE_FIXTURE})
     endif()
     if(NOT EXISTS ${KORVELINE_WINEPREFIX}/system.reg)
         message(STATUS "Making the Wine prefix ${KORVELINE_WINEPREFIX}")
