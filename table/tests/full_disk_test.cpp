@@ -59,7 +59,7 @@ TEST(FullDisk, SaveThatRunsOutOfSpaceKeepsThePreviousFile) {
     TempDir dir;
     const std::string refused = MountSmallTmpfs(dir.Path(), 256 * 1024);
     if (!refused.empty()) {
-        GTEST_SKIP() << refused;
+        KORVELINE_SKIP_WITHOUT_ROOT(refused);
     }
     const Unmount unmount{dir.Path()};
     const std::string path = dir.File("flows.tsv");
@@ -94,7 +94,7 @@ TEST(FullDisk, SaveThatRunsOutOfSpaceKeepsThePreviousFile) {
 TEST(RealMounts, BindMountedFileIsWrittenInPlace) {
     TempDir dir;
     if (const std::string refused = PrivateMounts(); !refused.empty()) {
-        GTEST_SKIP() << refused;
+        KORVELINE_SKIP_WITHOUT_ROOT(refused);
     }
     const std::string outside = dir.File("outside.tsv");
     const std::string mounted = dir.File("mounted.tsv");

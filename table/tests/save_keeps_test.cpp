@@ -69,7 +69,7 @@ void RunAsSaver(const Saver& saver, const std::function<void()>& body) {
 
 TEST(SaveKeeps, OwnerGroupAndBitsAsRootAndAsUsers) {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "files of other users need root to make";
+        KORVELINE_SKIP_WITHOUT_ROOT("files of other users need root to make");
     }
 
     struct Case {
@@ -144,7 +144,7 @@ TEST(SaveKeeps, OwnerGroupAndBitsAsRootAndAsUsers) {
 // the folder's owner made it, for root too; otherwise the save writes nothing.
 TEST(SaveKeeps, ForeignLinkInSharedStickyFolderIsRefused) {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "links of other users need root to make";
+        KORVELINE_SKIP_WITHOUT_ROOT("links of other users need root to make");
     }
     constexpr uid_t kStranger = kNobody - 1;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
@@ -11,12 +12,18 @@
 #include <iterator>
 #include <stdexcept>
 #include <stdlib.h>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 namespace korveline::table::testing {
+
+bool RootTestsMustRun() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string_view(ci) == "true";
+}
 
 TempDir::TempDir() {
     std::string pattern = ::testing::TempDir();
@@ -277,7 +284,7 @@ void FillTable(CellTable& table, const std::function<std::u16string(int)>& time,
 void RunAs(uid_t uid, gid_t gid, const std::vector<gid_t>& groups,
            const std::function<void()>& body) {
     if (::geteuid() != 0) {
-        GTEST_SKIP() << "only root can run a test as another user";
+        KORVELINE_SKIP_WITHOUT_ROOT("only root can run a test as another user");
     }
     const pid_t child = ::fork();
     ASSERT_GE(child, 0) << "fork failed";

@@ -16,6 +16,19 @@
 
 namespace korveline::table::testing {
 
+/// True under CI (`CI=true`), which runs the tests as root: there the tests that need
+/// root or private mounts are the proof behind Save's promises and must not skip.
+bool RootTestsMustRun();
+
+/// Skips the test for `reason` (no root, no private mounts here), or fails it under CI.
+#define KORVELINE_SKIP_WITHOUT_ROOT(reason)                                                 \
+    do {                                                                                    \
+        if (::korveline::table::testing::RootTestsMustRun()) {                              \
+            GTEST_FAIL() << (reason) << " (under CI=true this test must run: run as root)"; \
+        }                                                                                   \
+        GTEST_SKIP() << (reason);                                                           \
+    } while (false)
+
 // The folders, files and faulty calls of the POSIX file tests; the Windows build has
 // its own (cash_flow_file_windows_test.cpp).
 #ifndef _WIN32
