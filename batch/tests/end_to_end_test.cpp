@@ -320,6 +320,22 @@ TEST_F(BatchRun, RateOfReturnLinesFollowTheLocale) {
                    "50", "rr"})
             .Out("Rate of return is -6.70 % after 6 iterations\n"),
         Case("no complete rows").Args({"rr"}).Out("Failed to converge\n"),
+        Case("a search that ends at a growth factor below 0")
+            .Args({"cell", "0", "time", "1", "cell", "0", "amount", "230", "cell", "1", "time", "2",
+                   "cell", "1", "amount", "-132", "rr"})
+            .Out("Failed to converge\n"),
+        Case("amounts that never change sign")
+            .Args({"cell", "0", "time", "1", "cell", "0", "amount", "5", "cell", "1", "time", "2",
+                   "cell", "1", "amount", "3", "rr"})
+            .Out("Failed to converge\n"),
+        Case("two negative amounts")
+            .Args({"cell", "0", "time", "1", "cell", "0", "amount", "-100", "cell", "1", "time",
+                   "2", "cell", "1", "amount", "-50", "rr"})
+            .Out("Failed to converge\n"),
+        Case("two rates: the first found")
+            .Args({"cell", "0", "amount", "-100", "cell", "1", "amount", "230", "cell", "2",
+                   "amount", "-132", "rr"})
+            .Out("Rate of return is 10.00 % after 1 iterations\n"),
         Case("present value and rate of return in one run")
             .Args(With(kTenPercent, {"pv", "rr"}))
             .Lines(
