@@ -642,6 +642,16 @@ TEST_F(BatchRun, PresentValueAtARateAndTheModifiedRate) {
         Case("a bad reinvestment rate")
             .Args(With(kFiveYears, {"mirr", "10", "x"}))
             .Fails("rate x is no good.\n"),
+        Case("rates at or below -100 % are no rates; the run goes on")
+            .Locale(kDe)
+            .Args(With(kTenPercent, {"pv-at", "-150", "pv-at", "-100 %", "mirr", "-100,5", "12",
+                                     "mirr", "10", "-1e3", "pv-at", "-50"}))
+            .Out("at -50 % PV is 120,00 €\n")
+            .Err("rate -150 is no good: a rate must be above -100 %.\n"
+                 "rate -100 % is no good: a rate must be above -100 %.\n"
+                 "rate -100,5 is no good: a rate must be above -100 %.\n"
+                 "rate -1e3 is no good: a rate must be above -100 %.\n")
+            .Status(1),
     });
 }
 
