@@ -35,6 +35,7 @@
 #include "app/questions.h"
 #include "app/rate_dialog.h"
 #include "app/repeat_box.h"
+#include "app/screen_fit.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "calc/all_rates.h"
@@ -60,6 +61,9 @@ constexpr int kMemoTop = 40;
 constexpr int kMemoWidth = 360;
 constexpr QRect kRepeatBoxPlace(240, 8, 100, 22);
 constexpr QRect kRepeatButtonPlace(360, 8, 80, 22);
+// The least client area a screen too small for the layout leaves the window: the repeat
+// box and button and a few lines of the log.
+constexpr QSize kLeastClient(kRepeatButtonPlace.right() + 1, 200);
 
 constexpr std::u16string_view kFileFilter = u"tab separated values|*.tsv";
 
@@ -108,6 +112,8 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     ensurePolished();  // the bar's height depends on the style and the font
     layout()->activate();
     Memo1->resize(kMemoWidth, centralWidget()->height() - kMemoTop);
+    // On a screen too small for the layout, within the screen, the log as high as the window.
+    KeepWithinScreen(*this, *Memo1, kLeastClient);
 
     // For screen readers: what each control holds. Nothing visible changes.
     StringGrid1->setAccessibleName(QStringLiteral("Cash flows"));
