@@ -120,11 +120,18 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
         const bool backtab =
             key->key() == Qt::Key_Backtab
             || (key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ShiftModifier));
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool shifted = key->modifiers().testFlag(Qt::ShiftModifier);
         if (auto* editor = qobject_cast<QWidget*>(object);
             editor != nullptr && plain && (key->key() == Qt::Key_Tab || backtab)) {
             emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-            grid_->FocusNextControl(!backtab);
+            grid_->TabFromEditor(!backtab);
+            return true;
+        }
+        if (auto* editor = qobject_cast<QWidget*>(object);
+            editor != nullptr && plain && !shifted && enter) {
+            emit commitData(editor);
+            grid_->EnterDown();
             return true;
         }
     }

@@ -8,7 +8,8 @@ class StringGrid;
 
 /// The editor and painter of a StringGrid's cells. It stores the editor's text into its
 /// cell with every keystroke, keeps a cell of any length whole (the line editor's own
-/// limit is lifted), sends Tab and Shift+Tab on to the window's next and previous control,
+/// limit is lifted), hands Tab and Shift+Tab to StringGrid::TabFromEditor and Enter to
+/// StringGrid::EnterDown,
 /// keeps the editor open while the menu bar borrows the focus, and paints only as much of a cell as
 /// its rectangle shows (StringGrid::kPaintedUnitsPerPixel). Owned by its grid.
 class CellDelegate final : public QStyledItemDelegate {

@@ -137,6 +137,9 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
 
     connect(btRepeat, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { btRepeatClick(btRepeat); }); });
+    // Enter in the repeat box runs Repeat, as the button beside it does.
+    connect(ebRepeat, &QLineEdit::returnPressed, this,
+            [this] { RunGuarded([this] { btRepeatClick(ebRepeat); }); });
 
     RunGuarded([this] { FormCreate(this); });
 
