@@ -359,6 +359,8 @@ void TForm1::menProfileClick(QObject* /*sender*/) {
     if (Profile1 == nullptr) {
         Profile1 = new ProfileWindow(*StringGrid1, settings_, this);
         Profile1->PlaceBeside(*this);  // on the screen, beside the table where it fits
+        // Quit, Save, Load, Undo and Redo by their keys from the picture too.
+        Profile1->ShareShortcuts({menQuit, menSave, menLoad, menUndo, menRedo});
     }
     Profile1->show();
     Profile1->raise();

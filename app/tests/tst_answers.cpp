@@ -233,6 +233,63 @@ private slots:
         QVERIFY(messages_.isEmpty());
     }
 
+    // The Profile window by the keyboard alone: Save Picture has the focus when it opens
+    // (Space, Enter and Alt+S save), the main window's keys work while it is active, and
+    // Escape closes it.
+    void profileByKeyboard() {
+        TForm1 form(numtext::testing::EnUsSettings());
+        QVERIFY(korveline::app::testing::ShowProfileOfTwoRates(form));
+        korveline::app::ProfileWindow* profile = form.Profile1;
+        QVERIFY(QTest::qWaitForWindowActive(profile));
+        QCOMPARE(QApplication::focusWidget(), profile->btSavePicture);
+        QStringList dialogs;  // the file dialogs shown, by kind; each cancelled
+        person_.file = [&dialogs](korveline::app::FileDialog& dialog) {
+            dialogs.append(dialog.DialogKind() == korveline::app::FileDialog::Kind::kSave
+                               ? QStringLiteral("save")
+                               : QStringLiteral("open"));
+            return false;
+        };
+        QStringList closes;
+        person_.close = [&closes](QWidget* window) {
+            closes.append(window->windowTitle());
+            return korveline::app::CloseAnswer::kCancel;
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        // An access key's click is animated: it comes a moment later.
+        QTRY_COMPARE(dialogs, QStringList({"save", "save", "save"}));
+        QVERIFY(QApplication::activeWindow() == profile);
+
+        // A change of the table, undone and redone from the picture's window.
+        form.StringGrid1->RecordChange(QStringLiteral("Edit"),
+                                       [&] { form.StringGrid1->WriteCell(1, 3, u"7"); });
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers m) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+        };
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.StringGrid1->Cells(1, 3), std::u16string());
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(form.StringGrid1->Cells(1, 3), std::u16string(u"7"));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form.StringGrid1->Cells(1, 3), std::u16string(u"7"));
+        key(Qt::Key_S, Qt::ControlModifier);
+        key(Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(dialogs, QStringList({"save", "save", "save", "save", "open"}));
+        key(Qt::Key_Q, Qt::ControlModifier);  // the close question, answered Cancel
+        QCOMPARE(closes.size(), 1);
+        QVERIFY(form.isVisible());
+        QVERIFY(profile->isVisible());
+
+        key(Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(!profile->isVisible());
+        QVERIFY(form.isVisible());
+        QVERIFY(messages_.isEmpty());
+        person_.file = nullptr;
+        person_.close = nullptr;
+    }
+
     void profileShowsABadCellInItsWindow() {
 #ifdef Q_OS_WIN
         QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
