@@ -205,7 +205,8 @@ private:
         const QRect view = log.viewport()->rect();
         const QRect on_screen(log.viewport()->mapToGlobal(QPoint(0, 0)), view.size());
         const QRect window(form_->mapToGlobal(QPoint(0, 0)), form_->size());
-        const bool in_view = view.contains(line);
+        // Vertically: a line wider than the log scrolls sideways, as any would.
+        const bool in_view = line.top() >= view.top() && line.bottom() <= view.bottom();
         const bool view_shown =
             window.contains(on_screen) && form_->screen()->availableGeometry().contains(on_screen);
         if (!in_view || !view_shown) {
