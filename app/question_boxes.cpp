@@ -1,7 +1,9 @@
 #include "app/question_boxes.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QWidget>
 
@@ -23,13 +25,40 @@ std::unique_ptr<QMessageBox> MakeQuestionBox(std::u16string_view question, QWidg
     return box;
 }
 
+// The application's style, except that access keys are always underlined: Windows
+// underlines them only once Alt is pressed, and a person should see which key answers.
+class UnderlinedAccessKeys final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == SH_UnderlineShortcut) {
+            return 1;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
+// Shows the access keys of the box's buttons underlined, whatever the platform.
+void UnderlineAccessKeys(QMessageBox& box) {
+    auto* style = new UnderlinedAccessKeys;
+    style->setParent(&box);
+    for (QAbstractButton* button : box.buttons()) {
+        button->setStyle(style);
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<QMessageBox> MakeCloseQuestion(QWidget* parent) {
     auto box = MakeQuestionBox(kCloseQuestion, parent);
     box->setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    // The platform's captions carry no access keys; these do, the same on every platform.
+    box->button(QMessageBox::Save)->setText(QStringLiteral("&Save"));
+    box->button(QMessageBox::Discard)->setText(QStringLiteral("&Discard"));
+    box->button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancel"));
     box->setDefaultButton(QMessageBox::Save);
     box->setEscapeButton(QMessageBox::Cancel);
+    UnderlineAccessKeys(*box);
     return box;
 }
 
@@ -42,8 +71,10 @@ std::unique_ptr<QMessageBox> MakeReplaceQuestion(std::u16string_view file_name, 
     auto box = MakeQuestionBox(ReplaceQuestion(file_name), parent);
     box->addButton(QStringLiteral("&Replace"), QMessageBox::AcceptRole);
     QPushButton* cancel = box->addButton(QMessageBox::Cancel);
+    cancel->setText(QStringLiteral("&Cancel"));
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
+    UnderlineAccessKeys(*box);
     return box;
 }
 

@@ -5,12 +5,15 @@
 #include <optional>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -134,6 +137,58 @@ private slots:
         }
         QCOMPARE(asked, changed ? 1 : 0);
         QCOMPARE(form_->isVisible(), !closes);
+    }
+
+    void closeQuestionAccessKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << "save";
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << "discard";
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << "cancel";
+    }
+
+    // Each button of the real close question by its access key, which its caption shows
+    // underlined on every platform.
+    void closeQuestionAccessKeys() {
+        QFETCH(int, key);
+        QFETCH(QString, answer);
+        {
+            const std::unique_ptr<QMessageBox> box = MakeCloseQuestion(form_.get());
+            const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+                {QMessageBox::Save, "&Save"},
+                {QMessageBox::Discard, "&Discard"},
+                {QMessageBox::Cancel, "&Cancel"}};
+            for (const auto& [which, caption] : captions) {
+                QAbstractButton* button = box->button(which);
+                QVERIFY(button != nullptr);
+                QCOMPARE(button->text(), QLatin1String(caption));
+                QVERIFY(button->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, button));
+            }
+        }
+        form_->StringGrid1->RecordChange(QStringLiteral("Edit"),
+                                         [&] { form_->StringGrid1->WriteCell(1, 0, u"1"); });
+        modal_expected_ = "QMessageBox";
+        QTimer::singleShot(50, this, [this, key] {
+            QPointer<QWidget> modal = QApplication::activeModalWidget();
+            if (modal == nullptr) {
+                return;
+            }
+            QTest::keyClick(modal, Qt::Key(key), Qt::AltModifier);
+            // A key that answers nothing fails the test rather than leave the box open.
+            QTimer::singleShot(3000, this, [this, modal] {
+                if (modal != nullptr && modal->isVisible()) {
+                    unexpected_ += QStringLiteral("the access key answered nothing; ");
+                    modal->close();
+                }
+            });
+        });
+        if (answer == QLatin1String("save")) {
+            answers_ = {std::nullopt};  // Save's dialog, cancelled: the window stays
+        }
+        const bool closed = form_->close();
+        QCOMPARE(closed, answer == QLatin1String("discard"));
+        QCOMPARE(form_->isVisible(), !closed);
+        QVERIFY(answers_.empty());
     }
 
     void closeQuestionBox() {

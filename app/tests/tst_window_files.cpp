@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -146,6 +147,10 @@ private slots:
         }
         QVERIFY(replace != nullptr);
         QCOMPARE(replace->text(), QStringLiteral("&Replace"));
+        QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("&Cancel"));
+        for (QAbstractButton* button : box->buttons()) {  // on every platform
+            QVERIFY(button->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, button));
+        }
         QCOMPARE(box->windowTitle(), QStringLiteral("KORVELINE  Rate of Return calculator"));
     }
 
