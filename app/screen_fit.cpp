@@ -68,9 +68,14 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == &window_) {
             switch (event->type()) {
+                // The window system tells the decorations once it has framed the window,
+                // which Qt passes on with no event of its own: looked at whenever the
+                // window shows, moves, changes size, is activated or painted.
                 case QEvent::Show:
                 case QEvent::Move:
                 case QEvent::Resize:
+                case QEvent::WindowActivate:
+                case QEvent::Paint:
                     if (Frame() != frame_ && window_.size() == given_) {
                         Fit();
                     }
@@ -106,8 +111,14 @@ private:
             return;
         }
         given_ = place->size();
-        if (window_.geometry() != *place) {
-            window_.setGeometry(*place);
+        // The frame's corner by move(), so that the window system puts its decorations
+        // inside the area rather than above it.
+        const QPoint corner = place->topLeft() - QPoint(frame_.left(), frame_.top());
+        if (window_.pos() != corner) {
+            window_.move(corner);
+        }
+        if (window_.size() != place->size()) {
+            window_.resize(place->size());
         }
         if (follower_ == nullptr) {
             follower_ = new LogFollower(log_);
