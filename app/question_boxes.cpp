@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "app/qt_text.h"
+#include "app/title_width.h"
 
 namespace korveline::app {
 namespace {
@@ -59,6 +60,7 @@ std::unique_ptr<QMessageBox> MakeCloseQuestion(QWidget* parent) {
     box->setDefaultButton(QMessageBox::Save);
     box->setEscapeButton(QMessageBox::Cancel);
     UnderlineAccessKeys(*box);
+    KeepTitleWhole(*box);
     return box;
 }
 
@@ -75,6 +77,7 @@ std::unique_ptr<QMessageBox> MakeReplaceQuestion(std::u16string_view file_name, 
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     UnderlineAccessKeys(*box);
+    KeepTitleWhole(*box);
     return box;
 }
 

@@ -23,7 +23,8 @@ inline constexpr std::u16string_view kCloseQuestion =
 /// The box that asks kCloseQuestion (Questions::AskClose of the real dialogs), not yet
 /// shown: kCloseQuestion as plain text, the buttons "&Save" (the default), "&Discard" and
 /// "&Cancel" (the escape button; closing the box otherwise is Cancel too), their access
-/// keys Alt+S, Alt+D and Alt+C underlined on every platform, the window's title.
+/// keys Alt+S, Alt+D and Alt+C underlined on every platform, the window's title, whole
+/// (KeepTitleWhole).
 std::unique_ptr<QMessageBox> MakeCloseQuestion(QWidget* parent);
 
 /// The question asked before Save writes over an existing file that is not the one the
@@ -34,7 +35,7 @@ std::u16string ReplaceQuestion(std::u16string_view file_name);
 /// The box that asks ReplaceQuestion (Questions::AskReplace of the real dialogs), not yet
 /// shown: the question as plain text, the buttons "&Replace" and "&Cancel" (the default and
 /// the escape button, so that a stray Return replaces nothing), their access keys
-/// underlined on every platform, the window's title.
+/// underlined on every platform, the window's title, whole (KeepTitleWhole).
 std::unique_ptr<QMessageBox> MakeReplaceQuestion(std::u16string_view file_name, QWidget* parent);
 
 }  // namespace korveline::app

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +25,7 @@
 #include "app/string_grid.h"
 #include "app/tests/scripted_questions.h"
 #include "app/tests/window_steps.h"
+#include "app/title_width.h"
 #include "app/uMain.h"
 #include "testing/example_settings.h"
 
@@ -237,6 +241,28 @@ private slots:
         } else {
             QVERIFY2(lines[0].startsWith(QStringLiteral("Modified rate of return is ")),
                      qPrintable(lines[0]));
+        }
+    }
+
+    // Each dialog is wide enough for its title: the title's words in a bold title font, with
+    // room for the title bar's icon and buttons (three bars' heights at the very least).
+    void dialogTitlesAreWhole() {
+        TForm1 form(numtext::testing::EnUsSettings());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        for (RateDialog* rates : {form.RateDialog1, form.MirrDialog1}) {
+            const std::unique_ptr<QDialog> dialog = rates->MakeQtDialog();
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            const QString title = dialog->windowTitle();
+            QVERIFY2(dialog->width() >= QFontMetrics(bold).horizontalAdvance(title) + 3 * bar,
+                     qPrintable(QStringLiteral("%1: %2 wide").arg(title).arg(dialog->width())));
+            QCOMPARE(dialog->width(),
+                     std::max(dialog->sizeHint().width(), korveline::app::TitleWidth(title)));
+            korveline::app::testing::SaveScreenshot(QStringLiteral("title-%1").arg(title));
         }
     }
 

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -24,6 +25,7 @@
 #include "app/questions.h"
 #include "app/string_grid.h"
 #include "app/tests/window_test.h"
+#include "app/title_width.h"
 #include "app/uMain.h"
 
 namespace korveline::app::testing {
@@ -189,6 +191,28 @@ private slots:
         QCOMPARE(closed, answer == QLatin1String("discard"));
         QCOMPARE(form_->isVisible(), !closed);
         QVERIFY(answers_.empty());
+    }
+
+    // The questions are wide enough for the window's title, a long file name in it too.
+    void questionTitlesAreWhole() {
+        form_->setWindowTitle(QStringLiteral(
+            "cash flows of the new warehouse, 2027 to 2040.tsv[*] — KORVELINE  Rate of Return "
+            "calculator"));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        for (const bool close : {true, false}) {
+            const std::unique_ptr<QMessageBox> box =
+                close ? MakeCloseQuestion(form_.get())
+                      : MakeReplaceQuestion(u"/home/a/cash flows.tsv", form_.get());
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            const QString title = box->windowTitle();
+            QVERIFY(!title.contains(QStringLiteral("[*]")));
+            QVERIFY2(box->width() >= QFontMetrics(bold).horizontalAdvance(title) + 3 * bar,
+                     qPrintable(QStringLiteral("%1 wide").arg(box->width())));
+            QVERIFY(box->width() >= TitleWidth(title));
+        }
     }
 
     void closeQuestionBox() {
