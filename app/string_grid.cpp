@@ -17,6 +17,7 @@
 #include "app/message_box.h"
 #include "app/paste_block.h"
 #include "app/qt_text.h"
+#include "calc/cell_reading.h"
 #include "table/cell_table.h"
 
 namespace korveline::app {
@@ -94,6 +95,20 @@ QAction* StringGrid::MakeEditAction(const QString& text, const QList<QKeySequenc
                 });
             });
     return action;
+}
+
+void StringGrid::ShowNumbersBy(const numtext::TFormatSettings& settings) {
+    number_settings_ = settings;
+    viewport()->update();
+}
+
+bool StringGrid::ShowsAsNumber(const QString& text) const {
+    if (!number_settings_) {
+        return false;
+    }
+    return calc::ReadsAsNumber(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                   static_cast<std::size_t>(text.size())),
+                               *number_settings_);
 }
 
 void StringGrid::SetRowCount(int rows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <QTableWidget>
 
 #include "app/grid_change.h"
+#include "numtext/format_settings.h"
 
 QT_BEGIN_NAMESPACE
 class QAction;
@@ -38,7 +40,10 @@ namespace korveline::app {
 /// current cell rightwards and downwards (see PasteText); an open editor keeps its own.
 ///
 /// Painting lays out only as much of a cell's text as its rectangle can show, so cells
-/// of many megabytes paint as fast as short ones; the cell keeps its whole text.
+/// of many megabytes paint as fast as short ones; the cell keeps its whole text. Once
+/// told the regional settings (ShowNumbersBy), a cell whose text reads as a number is
+/// shown right-aligned and any other text left-aligned, as in a spreadsheet; a text wider
+/// than its column shows whole in the cell's tooltip.
 ///
 /// With a history (SetHistory), every change a person makes is a step of it (GridChange):
 /// typing into one cell editor (the keystrokes, the editor's own undo, a paste or drop
@@ -70,6 +75,14 @@ public:
     };
 
     const EditActions& Actions() const { return actions_; }
+
+    /// Shows each cell that reads as a number under `settings` (calc::ReadsAsNumber)
+    /// right-aligned, and other text left-aligned. Only for showing: the cells stay text.
+    void ShowNumbersBy(const numtext::TFormatSettings& settings);
+
+    /// Whether `text` is shown as a number: it reads as one under the settings of
+    /// ShowNumbersBy; before that, never.
+    bool ShowsAsNumber(const QString& text) const;
 
     /// The number of rows.
     int RowCount() const { return rowCount(); }
@@ -222,6 +235,7 @@ private:
     void MoveTo(int row, int col, int begun_at);
 
     EditActions actions_;
+    std::optional<numtext::TFormatSettings> number_settings_;  // ShowNumbersBy
     // The row whose Amount Tab reached from its Time, and that Time's column; -1: none.
     int begun_row_ = -1;
     int begun_col_ = -1;

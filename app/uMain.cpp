@@ -88,6 +88,7 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     StringGrid1->SetRowHeight(kRowHeight);
     StringGrid1->SetRowCount(kRowCount);
     StringGrid1->AlignLeft(kGridWidth);
+    StringGrid1->ShowNumbersBy(settings_);  // numbers right-aligned, as in a spreadsheet
 
     MainMenu1 = new QMenuBar(this);
     MakeMenus();

@@ -250,7 +250,9 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("long.tsv"));
-        QByteArray amount;
+        // Text, however long: a number's cell would be aligned by what its whole text reads
+        // as, and these digits alone are beyond the double range, their start is not.
+        QByteArray amount = "x";
         for (int i = 0; amount.size() < 4 * 1024 * 1024; ++i) {
             amount += QByteArray::number(i % 10);
         }

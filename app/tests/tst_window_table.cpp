@@ -1,6 +1,9 @@
 // The table and its keys: Clear Table and Repeat, moving between cells and controls,
 // Delete, long and huge cells in the editor, copy and paste of blocks.
 
+#include <optional>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -9,14 +12,43 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include "app/qt_text.h"
 #include "app/repeat_box.h"
 #include "app/string_grid.h"
+#include "app/tests/window_steps.h"
 #include "app/tests/window_test.h"
 #include "app/uMain.h"
 
 namespace korveline::app::testing {
+namespace {
+
+// Where the text painted in a cell of `grid` lies: the blank columns of pixels left of
+// it and right of it inside the cell, or nothing when nothing was painted there.
+std::optional<std::pair<int, int>> InkGaps(StringGrid& grid, int row, int col) {
+    const QRect cell = grid.visualRect(grid.model()->index(row, col));
+    const QImage image = grid.viewport()->grab(cell).toImage();
+    int left = -1;
+    int right = -1;
+    // Inside the grid lines; text is dark, the lines and the background are light.
+    for (int x = 1; x < image.width() - 1; ++x) {
+        for (int y = 1; y < image.height() - 1; ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = left < 0 ? x : left;
+                right = x;
+                break;
+            }
+        }
+    }
+    if (left < 0) {
+        return std::nullopt;
+    }
+    return std::pair{left, image.width() - 1 - right};
+}
+
+}  // namespace
 
 class TableTest : public WindowTest {
     Q_OBJECT
@@ -222,6 +254,19 @@ private slots:
     }
 
     // Enter on the last row ends the edit and stays on the row.
+    // Types `text` into cell (row, col) of `grid` as a person does, and ends with Enter.
+    static void TypeIntoCell(StringGrid& grid, int row, int col, const QString& text) {
+        grid.setCurrentCell(row, col);
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QLineEdit* editor = grid.OpenEditor();
+        QVERIFY(editor != nullptr);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        grid.setCurrentCell(30, 0);
+    }
+
     void enterOnTheLastRowStays() {
         QVERIFY(MakeActive());
         FocusCell(99, 1);
@@ -231,6 +276,74 @@ private slots:
         QCOMPARE(Cell(1, 99), QStringLiteral("7"));
         QCOMPARE(form_->StringGrid1->currentRow(), 99);
         QCOMPARE(form_->StringGrid1->currentColumn(), 1);
+    }
+
+    void cellsAlignAsTheyRead_data() {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("en_US, a negative amount") << false << "-100" << true;
+        QTest::newRow("en_US, a decimal point") << false << "2.5" << true;
+        QTest::newRow("en_US, a decimal comma") << false << "25,5" << false;
+        QTest::newRow("en_US, an exponent") << false << "1e3" << true;
+        QTest::newRow("en_US, grouped") << false << "1,000" << false;
+        QTest::newRow("en_US, blanks around") << false << " 7 " << true;
+        QTest::newRow("en_US, a word") << false << "rent" << false;
+        QTest::newRow("en_US, a typo") << false << "25o0" << false;
+        QTest::newRow("de_DE, a decimal comma") << true << "25,5" << true;
+        QTest::newRow("de_DE, a decimal point") << true << "2.5" << false;
+        QTest::newRow("de_DE, grouped") << true << "1.000" << false;
+        QTest::newRow("de_DE, a negative amount") << true << "-100" << true;
+    }
+
+    // As painted: a cell that reads as a number under the regional settings is
+    // right-aligned, any other text left-aligned; the cell keeps its text as typed.
+    void cellsAlignAsTheyRead() {
+        QFETCH(bool, german);
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        TForm1 form(SettingsOfRow(german));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        StringGrid& grid = *form.StringGrid1;
+        grid.setCurrentCell(30, 0);  // the current cell's highlight away from the cells
+        for (const int col : {0, 1}) {
+            TypeIntoCell(grid, 3, col, text);
+            QCOMPARE(ToQString(grid.Cells(col, 3)), text);  // nothing parsed on writing
+            QCOMPARE(grid.ShowsAsNumber(text), number);
+            const std::optional<std::pair<int, int>> gaps = InkGaps(grid, 3, col);
+            if (!gaps) {
+                QSKIP("no font to paint with");
+            }
+            const auto [left, right] = *gaps;
+            QVERIFY2(number ? right < left : left < right,
+                     qPrintable(QStringLiteral("column %1: %2 blank on the left, %3 on the right")
+                                    .arg(col)
+                                    .arg(left)
+                                    .arg(right)));
+        }
+        SaveScreenshot(
+            QStringLiteral("aligned-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    // A text wider than its column shows whole, as plain text, in the cell's tooltip; one
+    // that fits shows none.
+    void wideTextShowsInToolTip() {
+        auto* grid = form_->StringGrid1;
+        const QString wide = QStringLiteral("<b>rent</b> of the new warehouse, first year & after");
+        grid->WriteCell(1, 4, FromQString(wide));
+        grid->WriteCell(1, 5, u"12");
+        const auto tip_at = [&](int row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+            QHelpEvent help(QEvent::ToolTip, cell.center(),
+                            grid->viewport()->mapToGlobal(cell.center()));
+            QCoreApplication::sendEvent(grid->viewport(), &help);
+        };
+        tip_at(4);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), wide);
+        tip_at(5);
+        QTRY_VERIFY(!QToolTip::isVisible());
     }
 
     void tabKeysFollowTabOrder_data() {
