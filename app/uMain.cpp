@@ -7,10 +7,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -28,6 +26,7 @@
 #include "app/grid_change.h"
 #include "app/memo.h"
 #include "app/memo_clear.h"
+#include "app/menu_focus.h"
 #include "app/message_box.h"
 #include "app/own_undo_first.h"
 #include "app/profile_window.h"
@@ -165,14 +164,7 @@ void TForm1::MakeMenus() {
     MakeEditItems();
     MakeCalculateItems();
     MakeClearItems();
-    // After a command, once the menu has handed the focus back.
-    for (QMenu* menu : {MenuItem1, menEdit, menCalc, menClear}) {
-        menu->installEventFilter(this);
-        for (QAction* action : menu->actions()) {
-            connect(action, &QAction::triggered, this,
-                    [this] { QTimer::singleShot(0, this, [this] { RefocusAfterMenu(); }); });
-        }
-    }
+    KeepFocusAroundMenus(this, MainMenu1, StringGrid1);
     // F10 opens the first menu, as on other Linux desktops; the arrows go on from there.
     auto* open_bar = new QAction(this);
     open_bar->setShortcut(Qt::Key_F10);
@@ -391,40 +383,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     } else {
         event->ignore();
     }
-}
-
-void TForm1::RefocusAfterMenu() {
-    // A menu hands the focus back to the widget that had it; a cell editor that a command
-    // closed meanwhile is hidden and about to go, and would swallow every key.
-    const QWidget* focus = focusWidget();  // the window's, active or not
-    const bool lost = focus == nullptr || !focus->isVisible() || focus == MainMenu1
-                      || (StringGrid1->isAncestorOf(focus) && StringGrid1->OpenEditor() != focus);
-    if (!lost) {
-        return;
-    }
-    if (QLineEdit* editor = StringGrid1->OpenEditor()) {
-        editor->setFocus(Qt::OtherFocusReason);
-    } else {
-        StringGrid1->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
-        // The menu closes itself first; the bar is left after it.
-        QTimer::singleShot(0, this, [this] { LeaveMenuBar(); });
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TForm1::LeaveMenuBar() {
-    if (focusWidget() != MainMenu1 || QApplication::activePopupWidget() != nullptr) {
-        return;
-    }
-    // What a second Escape does: the bar's own way out restores the focus it took.
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(MainMenu1, &escape);
 }
 
 void TForm1::ConnectAction(QAction* action, Handler handler) {

@@ -169,10 +169,6 @@ protected:
     /// open.
     void closeEvent(QCloseEvent* event) override;
 
-    /// Escape in a menu of the bar: once the menu has closed, the bar lets go of the keys
-    /// too (LeaveMenuBar), so that one Escape gives them back to where they were.
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     using Handler = void (TForm1::*)(QObject* sender);
 
@@ -193,16 +189,6 @@ private:
 
     /// Asks the close question; Save runs File > Save.
     bool MayClose();
-
-    /// After a menu's command: puts the keyboard focus on the grid's current cell (its open
-    /// editor, or the grid) when the menu left it nowhere useful: on the bar, or on a cell
-    /// editor that the command closed.
-    void RefocusAfterMenu();
-
-    /// Takes the bar out of the keyboard mode that Qt leaves it in when a menu is closed
-    /// by Escape, in which it would keep every key until a second Escape; the keys go back
-    /// to the widget that had them before the menu. A bar in no such mode: nothing happens.
-    void LeaveMenuBar();
 
     numtext::TFormatSettings settings_;
     std::unique_ptr<Document> document_;
