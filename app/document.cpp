@@ -22,7 +22,8 @@ void DocumentStep::redo() {
     }
 }
 
-Document::Document(std::function<void()> on_change) : on_change_(std::move(on_change)) {
+Document::Document(std::function<void()> on_change, AskFn ask, SaveFn save)
+    : on_change_(std::move(on_change)), ask_(std::move(ask)), save_(std::move(save)) {
     history_.setUndoLimit(kHistorySteps);
     QObject::connect(&history_, &QUndoStack::indexChanged, &history_, [this] {
         if (end_approved_at_ && *end_approved_at_ != Revision()) {
@@ -69,9 +70,13 @@ void Document::RecordLoad(std::u16string_view name, const std::function<void()>&
     on_change_();
 }
 
-void Document::StartFrom(std::u16string_view name, const std::function<void()>& load) {
-    assert(history_.count() == 0);
-    load();            // a load that fails part-way leaves its step, as File > Load does
+void Document::StartFrom(std::u16string_view name, const std::function<void()>& load,
+                         const std::function<void()>& record_load) {
+    if (history_.count() > 0) {
+        RecordLoad(name, record_load);
+        return;
+    }
+    load();
     history_.clear();  // read whole, the file is where the history starts
     start_revision_ = ++last_revision_;
     file_name_ = name;
@@ -116,13 +121,13 @@ QString Document::Title(std::u16string_view caption) const {
     return title;
 }
 
-bool Document::MayClose(const AskFn& ask, const SaveFn& save) {
+bool Document::MayClose() {
     if (!Changed()) {
         return true;
     }
-    switch (ask()) {
+    switch (ask_()) {
         case CloseAnswer::kSave:
-            save();
+            save_();
             return !Changed();
         case CloseAnswer::kDiscard:
             return true;
@@ -132,22 +137,22 @@ bool Document::MayClose(const AskFn& ask, const SaveFn& save) {
     return false;
 }
 
-bool Document::LetSessionEnd(bool may_ask, const AskFn& ask, const SaveFn& save) {
-    if (!Changed() || !may_ask) {
+bool Document::LetSessionEnd(const std::function<bool()>& may_ask) {
+    if (!Changed() || !may_ask()) {
         return true;
     }
-    if (!MayClose(ask, save)) {
+    if (!MayClose()) {
         return false;
     }
     end_approved_at_ = Revision();
     return true;
 }
 
-bool Document::MayCloseNow(const AskFn& ask, const SaveFn& save) {
+bool Document::MayCloseNow() {
     if (std::exchange(end_approved_at_, std::nullopt) == Revision()) {
         return true;
     }
-    return MayClose(ask, save);
+    return MayClose();
 }
 
 }  // namespace korveline::app

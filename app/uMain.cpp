@@ -5,7 +5,6 @@
 #include <string>
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QKeySequence>
 #include <QLayout>
@@ -13,8 +12,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRect>
-#include <QSessionManager>
-#include <QTimer>
 #include <QUndoStack>
 
 #include "app/application.h"
@@ -34,6 +31,7 @@
 #include "app/questions.h"
 #include "app/rate_dialog.h"
 #include "app/repeat_box.h"
+#include "app/session_end.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
 #include "calc/all_rates.h"
@@ -67,10 +65,15 @@ constexpr std::u16string_view kFileFilter = u"tab separated values|*.tsv";
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
-    : QMainWindow(parent), settings_(settings), document_(std::make_unique<Document>([this] {
-          setWindowTitle(document_->Title(kCaption));
-          setWindowModified(document_->Changed());
-      })) {
+    : QMainWindow(parent),
+      settings_(settings),
+      document_(std::make_unique<Document>(
+          [this] {
+              setWindowTitle(document_->Title(kCaption));
+              setWindowModified(document_->Changed());
+          },
+          [this] { return CurrentQuestions().AskClose(this); },
+          [this] { RunGuarded([this] { menSaveClick(this); }); })) {
     setWindowTitle(ToQString(kCaption));
     move(0, 0);
     resize(kClientWidth, kClientHeight);
@@ -138,14 +141,8 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     OwnUndoFirst(Memo1);
     OwnUndoFirst(ebRepeat);
     // The desktop's log-out asks as closing the window does.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!document_->Changed()) {
-            return;
-        }
-        if (!LetSessionEnd(manager.allowsInteraction())) {
-            manager.cancel();
-        }
-        manager.release();
+    AnswerSessionEnd(this, [this](const std::function<bool()>& may_ask) {
+        return document_->LetSessionEnd(may_ask);
     });
     AcceptFileDrops(this, {Memo1->viewport(), ebRepeat}, [this](const std::u16string& name) {
         OpenFile(name);
@@ -289,11 +286,12 @@ void TForm1::LoadChosenFile(bool starting) {
     GridCells cells(*StringGrid1);
     const std::u16string name = OpenDialog1->FileName();
     const auto load = [&] { table::LoadCashFlowFile(cells, name, ShowMessage); };
-    if (starting && document_->History().count() == 0) {
-        document_->StartFrom(name, load);
-        return;
+    const auto record_load = [&] { StringGrid1->RecordChange(QStringLiteral("Load"), load); };
+    if (starting) {
+        document_->StartFrom(name, load, record_load);
+    } else {
+        document_->RecordLoad(name, record_load);
     }
-    document_->RecordLoad(name, [&] { StringGrid1->RecordChange(QStringLiteral("Load"), load); });
 }
 
 void TForm1::FormCreate(QObject* /*sender*/) {
@@ -363,26 +361,12 @@ void TForm1::btRepeatClick(QObject* /*sender*/) {
                               [&] { table::RepeatFill(cells, ebRepeat->Text(), settings_); });
 }
 
-bool TForm1::MayClose() {
-    return document_->MayClose([this] { return CurrentQuestions().AskClose(this); },
-                               [this] { RunGuarded([this] { menSaveClick(this); }); });
-}
-
 bool TForm1::LetSessionEnd(bool may_ask) {
-    return document_->LetSessionEnd(
-        may_ask, [this] { return CurrentQuestions().AskClose(this); },
-        [this] { RunGuarded([this] { menSaveClick(this); }); });
+    return document_->LetSessionEnd([may_ask] { return may_ask; });
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    const bool may_go =
-        document_->MayCloseNow([this] { return CurrentQuestions().AskClose(this); },
-                               [this] { RunGuarded([this] { menSaveClick(this); }); });
-    if (may_go) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    event->setAccepted(document_->MayCloseNow());
 }
 
 void TForm1::ConnectAction(QAction* action, Handler handler) {

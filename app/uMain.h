@@ -183,12 +183,9 @@ private:
     void MakeCalculateItems();
     void MakeClearItems();
 
-    /// Loads the file named in OpenDialog1: as a step of the history, or, `starting` with
-    /// the history still empty, as the starting table (Document::StartFrom).
+    /// Loads the file named in OpenDialog1: as a step of the history, or, `starting`, as
+    /// the starting table (Document::StartFrom).
     void LoadChosenFile(bool starting);
-
-    /// Asks the close question; Save runs File > Save.
-    bool MayClose();
 
     numtext::TFormatSettings settings_;
     std::unique_ptr<Document> document_;
