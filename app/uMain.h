@@ -1,5 +1,10 @@
 #pragma once
 
+// The main window. Its names (`TForm1`, `Form1`, `StringGrid1`, `Memo1`, `ebRepeat`,
+// `menRRClick`, `FormCreate`...) are kept on purpose from the window's original design, so
+// that each control and handler is found under the name it was designed with; the code
+// around them is named in the house style, and new code does not copy their `T` prefix.
+
 #include <functional>
 #include <memory>
 #include <string>
