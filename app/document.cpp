@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "app/qt_text.h"
 
@@ -52,21 +53,34 @@ void Document::Record(DocumentStep* step) {
     step->document_ = this;
     step->before_ = Revision();
     step->after_ = step->ChangesTable() ? ++last_revision_ : step->before_;
-    ++records_;
+    if (loading_) {  // RecordLoad gives it the file states, then pushes it
+        assert(loaded_step_ == nullptr);
+        loaded_step_.reset(step);
+        return;
+    }
     history_.push(step);
 }
 
 void Document::RecordLoad(std::u16string_view name, const std::function<void()>& load) {
-    const std::uint64_t records_before = records_;
     const DocumentStep::FileState before{file_name_, saved_revision_};
-    load();
+    {
+        // The load's step is pushed once the load is over; a load that throws part-way
+        // leaves it as a step without file states.
+        loading_ = true;
+        const auto push = qScopeGuard([this] {
+            loading_ = false;
+            if (loaded_step_ != nullptr) {
+                history_.push(loaded_step_.release());
+            }
+        });
+        load();
+        if (loaded_step_ != nullptr) {
+            loaded_step_->file_.emplace(
+                before, DocumentStep::FileState{std::u16string(name), loaded_step_->after_});
+        }
+    }
     file_name_ = name;
     saved_revision_ = Revision();
-    if (records_ != records_before && history_.index() > 0) {
-        auto* step = static_cast<DocumentStep*>(
-            const_cast<QUndoCommand*>(history_.command(history_.index() - 1)));
-        step->file_.emplace(before, DocumentStep::FileState{file_name_, saved_revision_});
-    }
     on_change_();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -148,10 +149,11 @@ private:
     std::function<void()> on_change_;
     AskFn ask_;
     SaveFn save_;
-    std::uint64_t last_revision_ = 0;   // the newest revision given
-    std::uint64_t start_revision_ = 0;  // the table's before any step
-    std::uint64_t saved_revision_ = 0;  // the table's when last loaded or saved
-    std::uint64_t records_ = 0;         // how many steps were recorded
+    std::uint64_t last_revision_ = 0;            // the newest revision given
+    std::uint64_t start_revision_ = 0;           // the table's before any step
+    std::uint64_t saved_revision_ = 0;           // the table's when last loaded or saved
+    bool loading_ = false;                       // inside RecordLoad's load
+    std::unique_ptr<DocumentStep> loaded_step_;  // its step, pushed once the load is over
     std::u16string file_name_;
     std::optional<std::uint64_t> end_approved_at_;  // the revision a log-out let go
 };
