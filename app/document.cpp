@@ -98,13 +98,9 @@ void Document::StartFrom(std::u16string_view name, const std::function<void()>& 
     on_change_();
 }
 
-bool Document::WouldReplaceAnother(std::u16string_view name) const {
-    const QFileInfo target(ToQString(name));
-    if (!target.isFile()) {  // a new name, or a folder or device that Save refuses anyway
-        return false;
-    }
-    // Equal QFileInfos of existing files name the same file (by canonical path).
-    return file_name_.empty() || target != QFileInfo(ToQString(file_name_));
+bool Document::WouldReplaceAnother(bool existing_file, bool same_file) const {
+    // A new name, or a folder or device that Save refuses anyway: nothing is replaced.
+    return existing_file && (file_name_.empty() || !same_file);
 }
 
 void Document::MarkSaved(std::u16string_view name) {

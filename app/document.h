@@ -56,10 +56,10 @@ private:
     std::optional<std::pair<FileState, FileState>> file_;  // before and after
 };
 
-/// The document a window shows, free of any widget: the table's history (Qt's undo stack),
-/// the name of the file last loaded or saved, whether the table differs from that file (or
-/// from the fresh table before either), the title that says so, and whether the window may
-/// close or the desktop's session end.
+/// The document a window shows, free of any widget and of the file system: the table's
+/// history (Qt's undo stack), the name of the file last loaded or saved, whether the table
+/// differs from that file (or from the fresh table before either), the title that says so,
+/// and whether the window may close or the desktop's session end.
 class Document {
 public:
     /// What the document does to ask about unsaved changes, and to save them.
@@ -109,9 +109,11 @@ public:
     /// The file last loaded or saved; empty before either.
     const std::u16string& FileName() const { return file_name_; }
 
-    /// Whether saving to `name` would write over an existing file other than FileName
-    /// (the same file by another name, or through a link, is the document's own).
-    bool WouldReplaceAnother(std::u16string_view name) const;
+    /// Whether saving would write over an existing file other than FileName, given what
+    /// the file system says of the name chosen: whether it is an `existing_file`, and
+    /// whether it is the `same_file` as FileName (by another name, or through a link: the
+    /// document's own).
+    bool WouldReplaceAnother(bool existing_file, bool same_file) const;
 
     /// Whether the table differs from what was last loaded or saved, or from the starting
     /// table before either (undoing back to that state counts as no difference).

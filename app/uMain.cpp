@@ -19,6 +19,7 @@
 #include "app/document.h"
 #include "app/file_dialog.h"
 #include "app/file_drop.h"
+#include "app/file_identity.h"
 #include "app/grid_cells.h"
 #include "app/grid_change.h"
 #include "app/memo.h"
@@ -256,12 +257,14 @@ void TForm1::menSaveClick(QObject* /*sender*/) {
     }
     // The dialog takes an existing name without asking; a file other than the table's own
     // is replaced only when the person says so.
-    if (document_->WouldReplaceAnother(SaveDialog1->FileName())
-        && !CurrentQuestions().AskReplace(this, SaveDialog1->FileName())) {
+    const std::u16string name = SaveDialog1->FileName();
+    if (document_->WouldReplaceAnother(IsExistingFile(name),
+                                       IsSameFile(name, document_->FileName()))
+        && !CurrentQuestions().AskReplace(this, name)) {
         return;
     }
-    table::SaveCashFlowFile(GridCells(*StringGrid1), SaveDialog1->FileName());
-    document_->MarkSaved(SaveDialog1->FileName());
+    table::SaveCashFlowFile(GridCells(*StringGrid1), name);
+    document_->MarkSaved(name);
 }
 
 void TForm1::menLoadClick(QObject* /*sender*/) {
