@@ -43,13 +43,13 @@ namespace {
 
 numtext::TFormatSettings Settings(const QString& name) {
     if (name == QLatin1String("en_US")) {
-        return numtext::testing::EnUsSettings();
+        return korveline::testing::EnUsSettings();
     }
     if (name == QLatin1String("de_DE")) {
-        return numtext::testing::DeDeSettings();
+        return korveline::testing::DeDeSettings();
     }
     if (name == QLatin1String("fr_FR")) {  // as de_DE, but a narrow no-break space groups
-        numtext::TFormatSettings fs = numtext::testing::DeDeSettings();
+        numtext::TFormatSettings fs = korveline::testing::DeDeSettings();
         fs.ThousandSeparator = u'\u202f';
         return fs;
     }

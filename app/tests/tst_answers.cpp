@@ -86,7 +86,7 @@ private slots:
     }
 
     void calculateMenuKeepsItsItemsAndAddsTheAnswers() {
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1 form(korveline::testing::EnUsSettings());
         QStringList captions;
         for (QAction* action : form.menCalc->actions()) {
             if (!action->isSeparator()) {
@@ -102,7 +102,7 @@ private slots:
     // Typed as a person would: the finance rate, Tab, the reinvestment rate, Enter; the next
     // time the dialog opens with that pair.
     void modifiedRateDialogIsTypedAndRemembered() {
-        TForm1 form(numtext::testing::DeDeSettings());
+        TForm1 form(korveline::testing::DeDeSettings());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         FillFiveYears(form);
@@ -135,7 +135,7 @@ private slots:
     }
 
     void cancelledDialogWritesNothing() {
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1 form(korveline::testing::EnUsSettings());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         FillFiveYears(form);
@@ -152,7 +152,7 @@ private slots:
     }
 
     void badRateAndBadCellShowTheirMessages() {
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1 form(korveline::testing::EnUsSettings());
         ShowWithFlows(form);
         // A rate that is no number is refused inside the dialog, which stays open for the
         // right one.
@@ -191,7 +191,7 @@ private slots:
     }
 
     void everyRateOfReturnAppendsTheRates() {
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1 form(korveline::testing::EnUsSettings());
         form.StringGrid1->WriteCell(1, 0, u"-100");
         form.StringGrid1->WriteCell(1, 1, u"230");
         form.StringGrid1->WriteCell(1, 2, u"-132");
@@ -206,7 +206,7 @@ private slots:
 #ifdef Q_OS_WIN
         QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
 #endif
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1 form(korveline::testing::EnUsSettings());
         QVERIFY(korveline::app::testing::ShowProfileOfTwoRates(form));
         korveline::app::ProfileWindow* profile = form.Profile1;
         QVERIFY(profile->windowTitle().contains(QStringLiteral("Profile")));
@@ -237,7 +237,7 @@ private slots:
 #ifdef Q_OS_WIN
         QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
 #endif
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1 form(korveline::testing::EnUsSettings());
         ShowWithFlows(form);
         form.menProfile->trigger();
         korveline::app::ProfileWindow* profile = form.Profile1;
@@ -260,7 +260,7 @@ private slots:
 #endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1 form(korveline::testing::EnUsSettings());
         form.StringGrid1->WriteCell(1, 0, u"-100");
         form.StringGrid1->WriteCell(1, 1, u"110");
         form.menProfile->trigger();

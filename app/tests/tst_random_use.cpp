@@ -73,12 +73,12 @@ const QString kFilter = QStringLiteral("tab separated values|*.tsv");
 numtext::TFormatSettings Settings(int kind) {
     switch (kind) {
         case 0:
-            return numtext::testing::EnUsSettings();
+            return korveline::testing::EnUsSettings();
         case 1:
-            return numtext::testing::DeDeSettings();
+            return korveline::testing::DeDeSettings();
         case 2: {
             // Odd separators, and a symbol, layouts and decimals unlike the others' too.
-            numtext::TFormatSettings fs = numtext::testing::OddSettings();
+            numtext::TFormatSettings fs = korveline::testing::OddSettings();
             fs.CurrencyString = u"CHF";
             fs.CurrencyFormat = 2;
             fs.NegCurrFormat = 14;

@@ -140,7 +140,7 @@ private slots:
 
     // The modified rate's dialog says which of its two fields holds no rate, and selects it.
     void modifiedRateDialogNamesTheField() {
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1 form(korveline::testing::EnUsSettings());
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         const char16_t* amounts[] = {u"-120000", u"39000", u"30000", u"21000", u"37000", u"46000"};
@@ -182,7 +182,7 @@ private slots:
     // rate last accepted, not the refused one.
     void onlyAcceptedRatesAreRemembered() {
         RateDialog dialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
-                          numtext::testing::EnUsSettings(), nullptr);
+                          korveline::testing::EnUsSettings(), nullptr);
         const std::vector<std::pair<QString, bool>> steps = {
             {"5", true}, {"1e999", false}, {"abc", false}, {"6.5 %", true}, {"%", false}};
         QString accepted;
@@ -210,7 +210,7 @@ private slots:
     // stays on the screen.
     void longRefusedRateStaysInView() {
         RateDialog dialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
-                          numtext::testing::EnUsSettings(), nullptr);
+                          korveline::testing::EnUsSettings(), nullptr);
         const QString typed = QString(600, QLatin1Char('9')) + QLatin1Char('x');
         OnDialog(this, [&](QDialog& qt) {
             const int width = qt.width();

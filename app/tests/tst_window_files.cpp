@@ -301,7 +301,7 @@ private slots:
             const std::string_view list = example.result;
             QVERIFY(list.size() >= 2 && list.front() == '{' && list.back() == '}');
             for (const std::string& part :
-                 numtext::testing::SplitList(list.substr(1, list.size() - 2))) {
+                 korveline::testing::SplitList(list.substr(1, list.size() - 2))) {
                 expected.append(ExampleText(part));
             }
             QTest::newRow(example.text.c_str()) << ExampleText(example.args.at(0)) << expected;

@@ -477,7 +477,7 @@ private slots:
     void appHeaderExamples() {
         for (const auto& example : HeaderExamplesOf("app/qt_text.h", "ToQString")) {
             const std::optional<std::u16string> units =
-                numtext::testing::Literal16(example.args.at(0));
+                korveline::testing::Literal16(example.args.at(0));
             QVERIFY2(units.has_value(), example.text.c_str());
             QCOMPARE(ToQString(*units), ExampleText(example.result));
         }
@@ -486,7 +486,7 @@ private slots:
             std::string_view argument = example.args.at(0);
             QVERIFY2(argument.starts_with(kError) && argument.ends_with(')'), example.text.c_str());
             argument = argument.substr(kError.size(), argument.size() - kError.size() - 1);
-            const std::optional<std::string> what = numtext::testing::LiteralBytes(argument);
+            const std::optional<std::string> what = korveline::testing::LiteralBytes(argument);
             QVERIFY2(what.has_value(), example.text.c_str());
             Application::ShowException(std::runtime_error(*what));
             QCOMPARE(TakeMessages(), QStringList{ExampleText(example.result)});

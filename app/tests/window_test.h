@@ -58,7 +58,7 @@ inline void AddBoolRows(const char* column, const char* when_false, const char* 
 
 // The text of a literal in an example line, as a QString.
 inline QString ExampleText(std::string_view literal) {
-    const std::optional<std::u16string> units = numtext::testing::Literal16(literal);
+    const std::optional<std::u16string> units = korveline::testing::Literal16(literal);
     return units ? ToQString(*units)
                  : QStringLiteral("(not a literal: %1)")
                        .arg(QString::fromUtf8(literal.data(),
@@ -68,11 +68,12 @@ inline QString ExampleText(std::string_view literal) {
 // The examples that `header` gives of `name`, read as every test reads header examples;
 // a failure when the header cannot be read, has none, or has a line that looks like an
 // example but is none.
-inline std::vector<numtext::testing::HeaderExample> HeaderExamplesOf(std::string_view header,
-                                                                     std::string_view name) {
-    const numtext::testing::HeaderExampleLines lines = numtext::testing::ReadExampleLines(header);
-    std::vector<numtext::testing::HeaderExample> examples;
-    for (const numtext::testing::HeaderExample& example : lines.examples) {
+inline std::vector<korveline::testing::HeaderExample> HeaderExamplesOf(std::string_view header,
+                                                                       std::string_view name) {
+    const korveline::testing::HeaderExampleLines lines =
+        korveline::testing::ReadExampleLines(header);
+    std::vector<korveline::testing::HeaderExample> examples;
+    for (const korveline::testing::HeaderExample& example : lines.examples) {
         if (example.name == name) {
             examples.push_back(example);
         }
@@ -152,7 +153,7 @@ protected:
         });
         modal_watch_.start();
 
-        form_ = std::make_unique<TForm1>(numtext::testing::EnUsSettings());
+        form_ = std::make_unique<TForm1>(korveline::testing::EnUsSettings());
         form_->show();
         QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     }
