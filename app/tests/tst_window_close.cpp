@@ -216,5 +216,4 @@ private slots:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::CloseTest)
-#include "moc_window_test.cpp"
 #include "tst_window_close.moc"

@@ -154,7 +154,7 @@ private slots:
         QVERIFY(dir.isValid());
         Fill({"3|3|100"});
         form_->menRR->trigger();
-        const QStringList memo = MemoLines();
+        const QStringList memo = MemoLines(*form_);
 
         answers_ = {std::nullopt, std::nullopt};
         form_->menSave->trigger();
@@ -165,7 +165,7 @@ private slots:
         QCOMPARE(Cell(0, 3), QStringLiteral("3"));
         QCOMPARE(Cell(1, 3), QStringLiteral("100"));
         QCOMPARE(Cell(1, 4), QString());
-        QCOMPARE(MemoLines(), memo);
+        QCOMPARE(MemoLines(*form_), memo);
         QCOMPARE(form_->SaveDialog1->FileName(), std::u16string());
         QCOMPARE(form_->OpenDialog1->FileName(), std::u16string());
     }
@@ -445,5 +445,4 @@ private slots:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::FilesTest)
-#include "moc_window_test.cpp"
 #include "tst_window_files.moc"

@@ -39,7 +39,7 @@ private slots:
 
         // The command sees the cell as typed, and the edit ends first, as in a spreadsheet.
         form_->menRR->trigger();
-        QCOMPARE(MemoLines(), QStringList{"Rate of return is 10.00 % after 1 iterations"});
+        QCOMPARE(MemoLines(*form_), QStringList{"Rate of return is 10.00 % after 1 iterations"});
         QVERIFY(!EditorOpen());
         QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
         QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Typing"));
@@ -234,7 +234,7 @@ private slots:
         QVERIFY(menu != nullptr);
         QTest::keyClick(menu, Qt::Key_Return);
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
-        QTRY_COMPARE(MemoLines().value(0), QStringLiteral("at 0 % PV is -$80.00"));
+        QTRY_COMPARE(MemoLines(*form_).value(0), QStringLiteral("at 0 % PV is -$80.00"));
         QVERIFY(MakeActive());
         QVERIFY(!EditorOpen());
         QTRY_VERIFY(QApplication::focusWidget() == form_->StringGrid1);
@@ -270,7 +270,7 @@ private slots:
         QTest::keyClick(popup, Qt::Key_Return);
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
         if (!memo.isEmpty()) {
-            QTRY_COMPARE(MemoLines().value(0), memo);
+            QTRY_COMPARE(MemoLines(*form_).value(0), memo);
         }
         // The keys reach the grid's current cell again. (The offscreen platform leaves the
         // window inactive after a popup; a desktop activates it again.)
@@ -292,5 +292,4 @@ private slots:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::MenusTest)
-#include "moc_window_test.cpp"
 #include "tst_window_menus.moc"

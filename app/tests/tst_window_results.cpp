@@ -52,7 +52,7 @@ private slots:
     void presentValue() {
         Fill({"0|0|-100", "1|1|110"});
         form_->menPV->trigger();
-        QStringList lines = MemoLines();
+        QStringList lines = MemoLines(*form_);
         QCOMPARE(lines.size(), 31);
         QCOMPARE(lines[0], QStringLiteral("at 0 % PV is $10.00"));
         QCOMPARE(lines[1], QStringLiteral("at 1 % PV is $8.91"));
@@ -63,7 +63,7 @@ private slots:
         }
         // A second run appends 31 more below the first.
         form_->menPV->trigger();
-        lines = MemoLines();
+        lines = MemoLines(*form_);
         QCOMPARE(lines.size(), 62);
         QCOMPARE(lines[31], QStringLiteral("at 0 % PV is $10.00"));
     }
@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, line);
         Fill(cells);
         form_->menRR->trigger();
-        QCOMPARE(MemoLines(), QStringList{line});
+        QCOMPARE(MemoLines(*form_), QStringList{line});
     }
 
     void clearMemo() {
@@ -121,7 +121,7 @@ private slots:
         for (int run = 0; run < 3; ++run) {
             form_->menPV->trigger();
         }
-        QCOMPARE(MemoLines().size(), 93);
+        QCOMPARE(MemoLines(*form_).size(), 93);
         const QScrollBar* bar = form_->Memo1->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
@@ -132,7 +132,7 @@ private slots:
         // is brought into view all the same.
         form_->Memo1->verticalScrollBar()->setValue(0);
         form_->menRR->trigger();
-        QCOMPARE(MemoLines().size(), 94);
+        QCOMPARE(MemoLines(*form_).size(), 94);
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(form_->Memo1->viewport()->rect().contains(form_->Memo1->cursorRect()));
     }
@@ -146,7 +146,7 @@ private slots:
         form_->Memo1->setTextCursor(caret);  // the user goes back to the top
         QCOMPARE(form_->Memo1->verticalScrollBar()->value(), 0);
         form_->menPV->trigger();
-        QCOMPARE(MemoLines().size(), 93);
+        QCOMPARE(MemoLines(*form_).size(), 93);
         QCOMPARE(form_->Memo1->textCursor().position(), 0);
         QCOMPARE(form_->Memo1->verticalScrollBar()->value(), 0);
     }
@@ -163,7 +163,7 @@ private slots:
         }
         QTest::keyClicks(form_->Memo1, QStringLiteral(" ") + QString(200, QLatin1Char('x')));
         form_->menPV->trigger();
-        QCOMPARE(MemoLines().size(), 124);
+        QCOMPARE(MemoLines(*form_).size(), 124);
         const QScrollBar* vertical = form_->Memo1->verticalScrollBar();
         const QScrollBar* horizontal = form_->Memo1->horizontalScrollBar();
         QTRY_VERIFY(vertical->isVisible());
@@ -208,7 +208,7 @@ private slots:
         const int scrolled = vertical->value();
 
         form_->menPV->trigger();
-        QCOMPARE(MemoLines().size(), 93);
+        QCOMPARE(MemoLines(*form_).size(), 93);
         QCOMPARE(memo->textCursor().anchor(), anchor);
         QCOMPARE(memo->textCursor().position(), position);
         QCOMPARE(memo->textCursor().selectedText(), selected);
@@ -281,7 +281,7 @@ private slots:
         action->trigger();
         QCOMPARE(TakeMessages(),
                  QStringList{QString(message).replace(QStringLiteral("%1"), dir.path())});
-        QCOMPARE(MemoLines().size(), lines);
+        QCOMPARE(MemoLines(*form_).size(), lines);
     }
 
     void topLevelDisplay_data() {
@@ -311,16 +311,16 @@ private slots:
         Fill({"0|-3000|1"});
         form_->menPV->trigger();
         QCOMPARE(TakeMessages(), QStringList{"Floating point overflow."});
-        QCOMPARE(MemoLines().size(), 27);
+        QCOMPARE(MemoLines(*form_).size(), 27);
 
         form_->menuClearTable->trigger();
         Fill({"0|0|-100", "1|1|110"});
         form_->menRR->trigger();
-        QCOMPARE(MemoLines().size(), 28);
-        QCOMPARE(MemoLines().last(),
+        QCOMPARE(MemoLines(*form_).size(), 28);
+        QCOMPARE(MemoLines(*form_).last(),
                  QStringLiteral("Rate of return is 10.00 % after 1 iterations"));
         form_->menClrMemo->trigger();
-        QCOMPARE(MemoLines(), QStringList());
+        QCOMPARE(MemoLines(*form_), QStringList());
     }
 
     void badCellMadeCurrent_data() {
@@ -666,5 +666,4 @@ private:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::ResultsTest)
-#include "moc_window_test.cpp"
 #include "tst_window_results.moc"

@@ -562,5 +562,4 @@ private slots:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::StartTest)
-#include "moc_window_test.cpp"
 #include "tst_window_start.moc"

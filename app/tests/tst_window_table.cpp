@@ -368,5 +368,4 @@ private slots:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::TableTest)
-#include "moc_window_test.cpp"
 #include "tst_window_table.moc"
