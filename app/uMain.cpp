@@ -26,7 +26,6 @@
 #include "app/memo_clear.h"
 #include "app/menu_focus.h"
 #include "app/message_box.h"
-#include "app/own_undo_first.h"
 #include "app/profile_window.h"
 #include "app/qt_text.h"
 #include "app/questions.h"
@@ -35,6 +34,7 @@
 #include "app/session_end.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
+#include "app/undo_typing_first.h"
 #include "calc/all_rates.h"
 #include "calc/commands.h"
 #include "calc/mirr.h"
@@ -139,8 +139,8 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
 
     // The history starts after the fresh table is made: that table is the starting one.
     StringGrid1->SetHistory([this](GridChange* step) { document_->Record(step); });
-    OwnUndoFirst(Memo1);
-    OwnUndoFirst(ebRepeat);
+    UndoTypingFirst(Memo1);
+    UndoTypingFirst(ebRepeat);
     // The desktop's log-out asks as closing the window does.
     AnswerSessionEnd(this, [this](const std::function<bool()>& may_ask) {
         return document_->LetSessionEnd(may_ask);

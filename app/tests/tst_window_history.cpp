@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(form_->Doc().History().count(), 1);
     }
 
-    void editorUndoesItsOwnTypingFirst() {
+    void undoKeysUndoTheEditorsTypingFirst() {
         Fill({"0|0|5"});
         auto* grid = FocusCell(0, 1);
         QVERIFY(MakeActive());

@@ -64,11 +64,11 @@ using Script = std::vector<std::string>;
 namespace korveline::app::testing {
 
 // Each script runs in a window of its row's settings.
-class AgreementTest : public WindowTest {
+class MatchesBatchTest : public WindowTest {
     Q_OBJECT
 
 public:
-    AgreementTest() : WindowTest(Start::kNoWindow) {}
+    MatchesBatchTest() : WindowTest(Start::kNoWindow) {}
 
 private Q_SLOTS:
 
@@ -239,5 +239,5 @@ private Q_SLOTS:
 
 }  // namespace korveline::app::testing
 
-QTEST_MAIN(korveline::app::testing::AgreementTest)
-#include "tst_agreement.moc"
+QTEST_MAIN(korveline::app::testing::MatchesBatchTest)
+#include "tst_window_matches_batch.moc"

@@ -1,4 +1,4 @@
-#include "app/own_undo_first.h"
+#include "app/undo_typing_first.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -20,9 +20,9 @@ bool IsRedoKey(const QKeyEvent& key) {
 // Gives the undo and redo keys to the editor while it has typing of its own to undo or
 // redo (the redo keys the editor does not know itself are carried out here), and leaves
 // them unclaimed otherwise, so that the window's Edit > Undo and Redo take them.
-class OwnUndoFilter final : public QObject {
+class UndoTypingFilter final : public QObject {
 public:
-    explicit OwnUndoFilter(QWidget* editor) : QObject(editor) {}
+    explicit UndoTypingFilter(QWidget* editor) : QObject(editor) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) {
@@ -64,8 +64,8 @@ public:
 
 }  // namespace
 
-void OwnUndoFirst(QWidget* editor) {
-    editor->installEventFilter(new OwnUndoFilter(editor));
+void UndoTypingFirst(QWidget* editor) {
+    editor->installEventFilter(new UndoTypingFilter(editor));
 }
 
 }  // namespace korveline::app

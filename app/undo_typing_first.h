@@ -12,6 +12,6 @@ namespace korveline::app {
 /// a QPlainTextEdit, undo the editor's own typing while it has some to undo (or redo), and
 /// otherwise go on to the window's Edit > Undo (or Redo), as in a spreadsheet: the editor
 /// keeps every other key to itself. Lives as long as the editor.
-void OwnUndoFirst(QWidget* editor);
+void UndoTypingFirst(QWidget* editor);
 
 }  // namespace korveline::app
