@@ -122,8 +122,8 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
             || (key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ShiftModifier));
         if (auto* editor = qobject_cast<QWidget*>(object);
             editor != nullptr && plain && (key->key() == Qt::Key_Tab || backtab)) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            Q_EMIT commitData(editor);
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
             grid_->FocusNextControl(!backtab);
             return true;
         }

@@ -112,8 +112,9 @@ void AccessibilityTest::messageTextIsWhereItShows() {
         }
     });
     QVERIFY(holders >= 1);
-    korveline::app::testing::SaveScreenshot(
-        QStringLiteral("message-box-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    korveline::app::testing::SaveScreenshot(QStringLiteral("message-box-%1")
+                                                .arg(QString::fromUtf8(QTest::currentDataTag()))
+                                                .replace(QLatin1Char(' '), QLatin1Char('-')));
 }
 
 void AccessibilityTest::profilePictureIsAGraphicWithItsDescription_data() {

@@ -28,6 +28,8 @@
 #include "app/uMain.h"
 #include "testing/example_settings.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using korveline::app::RateDialog;
 using korveline::app::TForm1;
 using korveline::app::ToQString;
@@ -74,7 +76,7 @@ private Q_SLOTS:
                 captions.append(action->text().remove(QLatin1Char('&')));  // the access keys
             }
         }
-        QCOMPARE(captions.mid(0, 2), QStringList({"Present Value", "Rate of Return"}));
+        QCOMPARE(captions.mid(0, 2), QStringList({u"Present Value"_s, u"Rate of Return"_s}));
         QVERIFY(captions.contains(QStringLiteral("Present Value at Rate…")));
         QVERIFY(captions.contains(QStringLiteral("Every Rate of Return")));
         QVERIFY(captions.contains(QStringLiteral("Modified Rate of Return…")));
@@ -97,7 +99,7 @@ private Q_SLOTS:
             QTest::keyClick(&dialog, Qt::Key_Return);
         });
         form.menMIRR->trigger();
-        QCOMPARE(MemoLines(form), QStringList({"Modified rate of return is 12,61 %"}));
+        QCOMPARE(MemoLines(form), QStringList({u"Modified rate of return is 12,61 %"_s}));
 
         QStringList shown;
         OnModalDialog([&shown](QDialog& dialog) {
@@ -109,7 +111,7 @@ private Q_SLOTS:
             QTest::keyClick(&dialog, Qt::Key_Return);
         });
         form.menMIRR->trigger();
-        QCOMPARE(shown, QStringList({"10", "12,0"}));
+        QCOMPARE(shown, QStringList({u"10"_s, u"12,0"_s}));
         QCOMPARE(MemoLines(form).last(), QStringLiteral("Modified rate of return is 13,48 %"));
         QVERIFY(messages_.isEmpty());
     }
@@ -165,8 +167,8 @@ private Q_SLOTS:
         form.menPVAt->trigger();
         QCOMPARE(form.StringGrid1->currentRow(), 5);  // the bad cell's does
         QCOMPARE(form.StringGrid1->currentColumn(), 1);
-        QCOMPARE(TakeMessages(), QStringList({"amount 25o0 in row 5 is no good."}));
-        QCOMPARE(MemoLines(form), QStringList({"at 7.25 % PV is $2.56"}));
+        QCOMPARE(TakeMessages(), QStringList({u"amount 25o0 in row 5 is no good."_s}));
+        QCOMPARE(MemoLines(form), QStringList({u"at 7.25 % PV is $2.56"_s}));
     }
 
     void everyRateOfReturnAppendsTheRates() {
@@ -175,9 +177,10 @@ private Q_SLOTS:
         form.StringGrid1->WriteCell(1, 1, u"230");
         form.StringGrid1->WriteCell(1, 2, u"-132");
         form.menAllRates->trigger();
-        QCOMPARE(MemoLines(form),
-                 QStringList({"The amounts change sign 2 times: several rates of return may exist",
-                              "Rate of return is 10.00 %", "Rate of return is 20.00 %"}));
+        QCOMPARE(
+            MemoLines(form),
+            QStringList({u"The amounts change sign 2 times: several rates of return may exist"_s,
+                         u"Rate of return is 10.00 %"_s, u"Rate of return is 20.00 %"_s}));
     }
 
     // The picture of -100, 230, -132: two rates; it follows edits, and its size the window's.

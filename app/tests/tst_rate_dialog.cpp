@@ -22,6 +22,8 @@
 #include "app/uMain.h"
 #include "testing/example_settings.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 using korveline::app::RateDialog;
 using korveline::app::TForm1;
 using korveline::app::ToQString;
@@ -148,7 +150,7 @@ private Q_SLOTS:
         });
         form.menMIRR->trigger();
         QVERIFY(checked);
-        QCOMPARE(MemoLines(form), QStringList({"Modified rate of return is 12.61 %"}));
+        QCOMPARE(MemoLines(form), QStringList({u"Modified rate of return is 12.61 %"_s}));
         QCOMPARE(form.MirrDialog1->Texts(), (Texts{u"10%", u"12 %"}));
         QVERIFY(messages_.isEmpty());
     }
@@ -158,8 +160,11 @@ private Q_SLOTS:
     void onlyAcceptedRatesAreRemembered() {
         RateDialog dialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
                           korveline::testing::EnUsSettings(), nullptr);
-        const std::vector<std::pair<QString, bool>> steps = {
-            {"5", true}, {"1e999", false}, {"abc", false}, {"6.5 %", true}, {"%", false}};
+        const std::vector<std::pair<QString, bool>> steps = {{u"5"_s, true},
+                                                             {u"1e999"_s, false},
+                                                             {u"abc"_s, false},
+                                                             {u"6.5 %"_s, true},
+                                                             {u"%"_s, false}};
         QString accepted;
         for (const auto& [typed, good] : steps) {
             QString offered;

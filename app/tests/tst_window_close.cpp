@@ -28,7 +28,7 @@ namespace korveline::app::testing {
 class CloseTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
 
     void closeQuestion_data() {
         QTest::addColumn<bool>("changed");

@@ -37,18 +37,20 @@
 #include "table/memory_table.h"
 #include "testing/example_literal.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace korveline::app::testing {
 
 class FilesTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
 
     void saveThenLoad() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("flows.tsv"));
-        Fill({"3|3|100", "7|7|-50.5"});
+        Fill({u"3|3|100"_s, u"7|7|-50.5"_s});
 
         answers_ = {path};
         form_->menSave->trigger();
@@ -93,7 +95,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("precious\t1\t\r\n");
         }
-        Fill({"3|3|100"});
+        Fill({u"3|3|100"_s});
 
         answers_ = {own, own, dir.path() + QStringLiteral("/./flows.tsv")};
         form_->menSave->trigger();  // a new file
@@ -102,7 +104,7 @@ private slots:
         QCOMPARE(replace_asked_, QStringList());
         QCOMPARE(contents(own), QByteArray("3\t100\t\r\n"));
 
-        Fill({"4|4|200"});
+        Fill({u"4|4|200"_s});
         answers_ = {other};
         replace_answers_ = {false};
         form_->menSave->trigger();
@@ -152,7 +154,7 @@ private slots:
     void cancelledDialogsDoNothing() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        Fill({"3|3|100"});
+        Fill({u"3|3|100"_s});
         form_->menRR->trigger();
         const QStringList memo = MemoLines(*form_);
 
@@ -222,7 +224,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("refused.tsv"));
-        Fill({"0|1\t2|5"});  // a tab in a cell would not load back as it is
+        Fill({u"0|1\t2|5"_s});  // a tab in a cell would not load back as it is
 
         QString expected;
         table::MemoryTable memory;
@@ -285,7 +287,7 @@ private slots:
         dialog->SetFilter(u"tab separated values|*.tsv");
         dialog->SetFileName(FromQString(name));
         const std::unique_ptr<QFileDialog> qt = dialog->MakeQtDialog();
-        QCOMPARE(qt->nameFilters(), QStringList{"tab separated values (*.tsv)"});
+        QCOMPARE(qt->nameFilters(), QStringList{u"tab separated values (*.tsv)"_s});
         QCOMPARE(qt->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         QCOMPARE(qt->fileMode(), QFileDialog::AnyFile);
         QCOMPARE(qt->testOption(QFileDialog::DontConfirmOverwrite), save);

@@ -22,6 +22,8 @@
 #include "app/tests/window_test.h"
 #include "app/uMain.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace korveline::app::testing {
 
 class HistoryTest : public WindowTest {
@@ -113,7 +115,7 @@ private:
         return text;
     }
 
-private slots:
+private Q_SLOTS:
 
     void undoRedoEachChange_data() {
         QTest::addColumn<int>("index");
@@ -130,7 +132,7 @@ private slots:
         const QString path = WrittenFile(dir, "loaded.tsv", "10\t-1000\r\n11\t1100\r\n");
         QVERIFY(!path.isEmpty());
         const QString huge(StringGridMaxEdited() + 5, QLatin1Char('7'));
-        Fill({"2|2|-100", "3|3|60", "4|4|70", "5|5|" + huge});
+        Fill({u"2|2|-100"_s, u"3|3|60"_s, u"4|4|70"_s, u"5|5|"_s + huge});
         QVERIFY(MakeActive());
         QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo"));
         QVERIFY(!form_->menUndo->isEnabled());
@@ -209,7 +211,7 @@ private slots:
     }
 
     void clearMemoUndone() {
-        Fill({"0|0|-100", "1|1|110"});
+        Fill({u"0|0|-100"_s, u"1|1|110"_s});
         form_->menRR->trigger();
         const QStringList first = MemoLines(*form_);
         form_->menClrMemo->trigger();
@@ -231,7 +233,7 @@ private slots:
     }
 
     void undoKeysUndoTheEditorsTypingFirst() {
-        Fill({"0|0|5"});
+        Fill({u"0|0|5"_s});
         auto* grid = FocusCell(0, 1);
         QVERIFY(MakeActive());
         form_->menuClearTable->trigger();  // an earlier step
