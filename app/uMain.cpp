@@ -188,15 +188,7 @@ void TForm1::MakeEditItems() {
     menUndo = document_->History().createUndoAction(this, QStringLiteral("&Undo"));
     menUndo->setShortcuts(QKeySequence::Undo);
     menRedo = document_->History().createRedoAction(this, QStringLiteral("&Redo"));
-    // Both of the desktops' redo keys, Ctrl+Shift+Z shown, then the platform's others.
-    QList<QKeySequence> redo_keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                  QKeySequence(Qt::CTRL | Qt::Key_Y)};
-    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Redo)) {
-        if (!redo_keys.contains(keys)) {
-            redo_keys.append(keys);
-        }
-    }
-    menRedo->setShortcuts(redo_keys);
+    menRedo->setShortcuts(RedoKeys());
     menEdit->addAction(menUndo);
     menEdit->addAction(menRedo);
     menEdit->addSeparator();

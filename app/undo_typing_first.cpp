@@ -9,7 +9,8 @@
 namespace korveline::app {
 namespace {
 
-// Whether `key` is one of the window's redo keys: the platform's, Ctrl+Shift+Z and Ctrl+Y.
+// Whether `key` is one of the window's redo keys (RedoKeys): the platform's, Ctrl+Shift+Z
+// and Ctrl+Y.
 bool IsRedoKey(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     return key.matches(QKeySequence::Redo)
@@ -63,6 +64,17 @@ public:
 };
 
 }  // namespace
+
+QList<QKeySequence> RedoKeys() {
+    QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                             QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    for (const QKeySequence& platform : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        if (!keys.contains(platform)) {
+            keys.append(platform);
+        }
+    }
+    return keys;
+}
 
 void UndoTypingFirst(QWidget* editor) {
     editor->installEventFilter(new UndoTypingFilter(editor));
