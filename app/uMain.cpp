@@ -142,9 +142,8 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     UndoTypingFirst(Memo1);
     UndoTypingFirst(ebRepeat);
     // The desktop's log-out asks as closing the window does.
-    AnswerSessionEnd(this, [this](const std::function<bool()>& may_ask) {
-        return document_->LetSessionEnd(may_ask);
-    });
+    AnswerSessionEnd(
+        this, [this](const std::function<bool()>& may_ask) { return LetSessionEnd(may_ask); });
     AcceptFileDrops(this, {Memo1->viewport(), ebRepeat}, [this](const std::u16string& name) {
         OpenFile(name);
         activateWindow();
@@ -356,8 +355,8 @@ void TForm1::btRepeatClick(QObject* /*sender*/) {
                               [&] { table::RepeatFill(cells, ebRepeat->Text(), settings_); });
 }
 
-bool TForm1::LetSessionEnd(bool may_ask) {
-    return document_->LetSessionEnd([may_ask] { return may_ask; });
+bool TForm1::LetSessionEnd(const std::function<bool()>& may_ask) {
+    return document_->LetSessionEnd(may_ask);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -158,10 +158,11 @@ public:
     /// the history, and unchanged. For the file named on the command line.
     void OpenStartFile(std::u16string_view file_name);
 
-    /// The desktop's log-out (Qt's session manager's commitDataRequest): with changes and
-    /// `may_ask`, asks as closing does and gives false when the log-out is to be cancelled;
-    /// a close that follows with nothing changed meanwhile asks nothing more.
-    bool LetSessionEnd(bool may_ask);
+    /// The desktop's log-out (Qt's session manager's commitDataRequest): with changes, and
+    /// `may_ask()` true, asks as closing does and gives false when the log-out is to be
+    /// cancelled; a close that follows with nothing changed meanwhile asks nothing more.
+    /// `may_ask` is called only when there are changes to ask about.
+    bool LetSessionEnd(const std::function<bool()>& may_ask);
 
     /// The table's history, file name and saved state.
     Document& Doc() { return *document_; }
