@@ -13,8 +13,8 @@
 #include <QStyle>
 #include <QToolTip>
 
-#include "app/own_undo_first.h"
 #include "app/string_grid.h"
+#include "app/undo_typing_first.h"
 
 namespace korveline::app {
 namespace {
@@ -43,7 +43,7 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         // The line editor's own limit is 32,767 characters; a cell has none.
         line->setMaxLength(std::numeric_limits<int>::max());
-        OwnUndoFirst(line);
+        UndoTypingFirst(line);
         StringGrid* grid = grid_;
         const QPersistentModelIndex cell(index);
         // textEdited covers typing, pasting, cutting, dropping and the editor's own undo,
@@ -162,13 +162,13 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
         const bool shifted = key->modifiers().testFlag(Qt::ShiftModifier);
         if (auto* editor = qobject_cast<QWidget*>(object);
             editor != nullptr && plain && (key->key() == Qt::Key_Tab || backtab)) {
-            emit commitData(editor);
+            Q_EMIT commitData(editor);
             grid_->TabFromEditor(!backtab);
             return true;
         }
         if (auto* editor = qobject_cast<QWidget*>(object);
             editor != nullptr && plain && !shifted && enter) {
-            emit commitData(editor);
+            Q_EMIT commitData(editor);
             grid_->EnterDown();
             return true;
         }

@@ -23,6 +23,8 @@
 #include "app/tests/window_test.h"
 #include "app/uMain.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace korveline::app::testing {
 namespace {
 
@@ -55,11 +57,11 @@ QString Describe(const QRect& r) {
 class ScreenTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
 
     // The examples of screen_fit.h, read from the header.
     void fitWithinExamples() {
-        for (const numtext::testing::HeaderExample& e :
+        for (const korveline::testing::HeaderExample& e :
              HeaderExamplesOf("app/screen_fit.h", "FitWithin")) {
             QCOMPARE(e.args.size(), std::size_t{4});
             const std::vector<int> d = Numbers(e.args[0]);
@@ -149,12 +151,12 @@ private slots:
     // Two Present Values and a Rate of Return: the rate, the newest line, is on the screen,
     // inside the log's view; and it stays so when the window is made smaller and larger.
     void newestLineInViewAfterResizing() {
-        Fill({"0|0|-100", "1|1|110"});
+        Fill({u"0|0|-100"_s, u"1|1|110"_s});
         form_->menPV->trigger();
         form_->menPV->trigger();
         form_->menRR->trigger();
-        QCOMPARE(MemoLines().size(), 63);
-        QCOMPARE(MemoLines().back(),
+        QCOMPARE(MemoLines(*form_).size(), 63);
+        QCOMPARE(MemoLines(*form_).back(),
                  QStringLiteral("Rate of return is 10.00 % after 1 iterations"));
         QVERIFY(NewestLineOnScreen());
         const bool fits =
@@ -176,7 +178,7 @@ private slots:
 
     // The log scrolled up by its reader stays where it was when the window is resized.
     void scrolledLogStaysWhereItWas() {
-        Fill({"0|0|-100", "1|1|110"});
+        Fill({u"0|0|-100"_s, u"1|1|110"_s});
         form_->menPV->trigger();
         form_->menPV->trigger();
         QScrollBar* lines = form_->Memo1->verticalScrollBar();
@@ -221,5 +223,4 @@ private:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::ScreenTest)
-#include "moc_window_test.cpp"
 #include "tst_window_screen.moc"

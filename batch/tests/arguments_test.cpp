@@ -22,9 +22,9 @@
 namespace korveline::batch {
 namespace {
 
-using numtext::testing::Bytes;
-using numtext::testing::HeaderExample;
-using numtext::testing::Units;
+using korveline::testing::Bytes;
+using korveline::testing::HeaderExample;
+using korveline::testing::Units;
 
 // One command as a short text, for comparing whole command lists.
 std::string Describe(const Command& c) {
@@ -232,12 +232,12 @@ void CheckFindCommandExample(const HeaderExample& e) {
 
 // The examples of command_list.h, read from the header.
 TEST(CommandList, CommentExamples) {
-    numtext::testing::CheckHeaderExamples(
+    korveline::testing::CheckHeaderExamples(
         "batch/command_list.h",
         {{"FindCommand", {1, CheckFindCommandExample}},
          {"RangeRateText",
           {1, [](const HeaderExample& e) {
-               EXPECT_EQ(RangeRateText(static_cast<double>(numtext::testing::Value(e.args[0]))),
+               EXPECT_EQ(RangeRateText(static_cast<double>(korveline::testing::Value(e.args[0]))),
                          Bytes(e.result));
            }}}});
 }
@@ -270,7 +270,7 @@ TEST(FileArgument, WindowsNamesComeBackUnchanged) {
 #else
 // The examples of file_argument.h, read from the header.
 TEST(FileArgument, CommentExamples) {
-    numtext::testing::CheckHeaderExamples(
+    korveline::testing::CheckHeaderExamples(
         "batch/file_argument.h",
         {{"FileNameFromArgument", {1, [](const HeaderExample& e) {
                                        EXPECT_EQ(FileNameFromArgument(Bytes(e.args[0])),

@@ -18,15 +18,15 @@
 namespace korveline::calc {
 namespace {
 
-using numtext::testing::OddSettings;
+using korveline::testing::OddSettings;
 
 // A cell shows as a number exactly when the calculations take it for one: a row of two
 // cells that each read as a number is a flow, and a row with one that does not is a bad
 // cell, over numbers in every form and texts that only nearly are numbers.
 TEST(ReadsAsNumber, IsTheCalculationsReading) {
     std::mt19937_64 random(33);
-    const numtext::TFormatSettings settings[] = {numtext::testing::EnUsSettings(),
-                                                 numtext::testing::DeDeSettings(), OddSettings()};
+    const numtext::TFormatSettings settings[] = {korveline::testing::EnUsSettings(),
+                                                 korveline::testing::DeDeSettings(), OddSettings()};
     const std::u16string_view near_misses[] = {
         u"x",    u"1,000",  u"1.000",   u"- 5", u"5-", u"1e999", u"--1", u"1 2", u"\u00A05",
         u"0x10", u"\u0000", u"\u00001", u"?",   u"~",  u"1?5?",  u"12%", u"$5",  u"5 €"};
@@ -54,20 +54,20 @@ TEST(ReadsAsNumber, IsTheCalculationsReading) {
 
 TEST(ReadsAsNumber, ALongTextIsText) {
     const std::u16string zeros(kLongestNumberRead, u'0');  // the number 0, however long
-    EXPECT_TRUE(ReadsAsNumber(zeros, numtext::testing::EnUsSettings()));
-    EXPECT_FALSE(ReadsAsNumber(zeros + u"0", numtext::testing::EnUsSettings()));
+    EXPECT_TRUE(ReadsAsNumber(zeros, korveline::testing::EnUsSettings()));
+    EXPECT_FALSE(ReadsAsNumber(zeros + u"0", korveline::testing::EnUsSettings()));
 }
 
 // The examples of cell_reading.h, read from the header.
 TEST(CommentExamples, CellReadingHeader) {
-    using numtext::testing::HeaderExample;
-    numtext::testing::CheckHeaderExamples(
+    using korveline::testing::HeaderExample;
+    korveline::testing::CheckHeaderExamples(
         "calc/cell_reading.h",
         {{"ReadsAsNumber", {2, [](const HeaderExample& e) {
-                                const auto fs = numtext::testing::SettingsNamed(e.args[1]);
+                                const auto fs = korveline::testing::SettingsNamed(e.args[1]);
                                 ASSERT_TRUE(fs.has_value());
                                 ASSERT_TRUE(e.result == "true" || e.result == "false");
-                                EXPECT_EQ(ReadsAsNumber(numtext::testing::Units(e.args[0]), *fs),
+                                EXPECT_EQ(ReadsAsNumber(korveline::testing::Units(e.args[0]), *fs),
                                           e.result == "true");
                             }}}});
 }

@@ -39,7 +39,7 @@ namespace korveline::calc {
 namespace {
 
 using namespace std::literals;
-using numtext::testing::EnUsSettings;
+using korveline::testing::EnUsSettings;
 using table::kColAmount;
 using table::kColTime;
 using table::MemoryTable;

@@ -15,9 +15,9 @@
 namespace korveline::table {
 namespace {
 
-using numtext::testing::Bytes;
-using numtext::testing::HeaderExample;
-using numtext::testing::Units;
+using korveline::testing::Bytes;
+using korveline::testing::HeaderExample;
+using korveline::testing::Units;
 
 using namespace std::literals;
 using testing::ReadBytes;
@@ -100,7 +100,7 @@ TEST(FileName, FoldersOfPaths) {
 // The examples of file_name.h, read from the header: names from bytes and back, the
 // parts of a path, the device names.
 TEST(FileName, CommentExamples) {
-    using numtext::testing::ExampleChecker;
+    using korveline::testing::ExampleChecker;
     // A function of a path, its argument and result written as bytes.
     const auto of_path = [](std::string (*function)(const std::string&)) {
         return ExampleChecker{1, [function](const HeaderExample& e) {
@@ -123,14 +123,14 @@ TEST(FileName, CommentExamples) {
     const auto device = [](const HeaderExample& e) {
         EXPECT_EQ(IsReservedDeviceName(Units(e.args[0])), e.result == "true");
     };
-    numtext::testing::CheckHeaderExamples("table/file_name.h",
-                                          {{"FileNameFromBytes", {1, name_from_bytes}},
-                                           {"FileNameToBytes", {1, name_to_bytes}},
-                                           {"DisplayFileName", {1, display}},
-                                           {"FolderPrefix", of_path(FolderPrefix)},
-                                           {"FolderOf", of_path(FolderOf)},
-                                           {"LastPart", of_path(LastPart)},
-                                           {"IsReservedDeviceName", {1, device}}});
+    korveline::testing::CheckHeaderExamples("table/file_name.h",
+                                            {{"FileNameFromBytes", {1, name_from_bytes}},
+                                             {"FileNameToBytes", {1, name_to_bytes}},
+                                             {"DisplayFileName", {1, display}},
+                                             {"FolderPrefix", of_path(FolderPrefix)},
+                                             {"FolderOf", of_path(FolderOf)},
+                                             {"LastPart", of_path(LastPart)},
+                                             {"IsReservedDeviceName", {1, device}}});
 }
 
 // Save writes exactly the bytes a name was read from, and Load reads them back; the

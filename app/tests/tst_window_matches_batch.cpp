@@ -2,7 +2,6 @@
 // TForm1 through its menu actions, button and dialogs and to a batch session, leave the
 // same results log, the same messages and the same table, under several regional settings.
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +21,7 @@
 #include "app/repeat_box.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
-#include "app/tests/scripted_questions.h"
+#include "app/tests/window_test.h"
 #include "app/uMain.h"
 #include "batch/arguments.h"
 #include "batch/session.h"
@@ -43,13 +42,13 @@ namespace {
 
 numtext::TFormatSettings Settings(const QString& name) {
     if (name == QLatin1String("en_US")) {
-        return numtext::testing::EnUsSettings();
+        return korveline::testing::EnUsSettings();
     }
     if (name == QLatin1String("de_DE")) {
-        return numtext::testing::DeDeSettings();
+        return korveline::testing::DeDeSettings();
     }
     if (name == QLatin1String("fr_FR")) {  // as de_DE, but a narrow no-break space groups
-        numtext::TFormatSettings fs = numtext::testing::DeDeSettings();
+        numtext::TFormatSettings fs = korveline::testing::DeDeSettings();
         fs.ThousandSeparator = u'\u202f';
         return fs;
     }
@@ -62,10 +61,16 @@ using Script = std::vector<std::string>;
 
 }  // namespace
 
-class AgreementTest : public QObject {
+namespace korveline::app::testing {
+
+// Each script runs in a window of its row's settings.
+class MatchesBatchTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+public:
+    MatchesBatchTest() : WindowTest(Start::kNoWindow) {}
+
+private Q_SLOTS:
 
     void sameResults_data() {
         QTest::addColumn<QString>("locale");
@@ -141,26 +146,22 @@ private slots:
         }
 
         // The window, driven by a user's actions.
-        QStringList messages;
-        auto person = std::make_unique<korveline::app::testing::ScriptedQuestions>();
-        person->message = [&](std::u16string_view text) { messages.append(ToQString(text)); };
         std::u16string next_file;
-        person->file = [&](FileDialog& dialog) {
+        person_.file = [&](FileDialog& dialog) {
             dialog.SetFileName(next_file);
             return true;
         };
         // korveline-batch's save replaces without a question: the person answers Replace.
-        person->replace = [](std::u16string_view) { return true; };
+        person_.replace = [](std::u16string_view) { return true; };
         std::vector<std::u16string> next_rates;
-        person->rates = [&](RateDialog& dialog) {
+        person_.rates = [&](RateDialog& dialog) {
             dialog.SetTexts(next_rates);
             return true;
         };
         std::vector<batch::testing::Transcript::Row> window_rows;
         {
-            TForm1 form(settings);
-            form.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QVERIFY(OpenWindow(settings));
+            TForm1& form = *form_;
             for (const batch::Command& command : request.commands) {
                 using K = batch::CommandKind;
                 switch (command.kind) {
@@ -219,26 +220,24 @@ private slots:
                         QFAIL("the window draws its picture on the screen, not into a file");
                 }
             }
-            const QString memo = form.Memo1->toPlainText();
-            const QStringList window_log =
-                memo.isEmpty() ? QStringList() : memo.split(QLatin1Char('\n'));
+            const QStringList window_log = MemoLines(form);
             QStringList batch_log;
             for (const std::u16string& line : transcript.log) {
                 batch_log.append(ToQString(line));
             }
             QCOMPARE(window_log, batch_log);
         }
-        person.reset();
-
         QStringList batch_messages;
         for (const std::u16string& text : transcript.messages) {
             batch_messages.append(ToQString(text));
         }
-        QCOMPARE(messages, batch_messages);
+        QCOMPARE(TakeMessages(), batch_messages);
         QVERIFY(window_rows == transcript.rows);
         QVERIFY(!transcript.log.empty() || !transcript.messages.empty());
     }
 };
 
-QTEST_MAIN(AgreementTest)
-#include "tst_agreement.moc"
+}  // namespace korveline::app::testing
+
+QTEST_MAIN(korveline::app::testing::MatchesBatchTest)
+#include "tst_window_matches_batch.moc"

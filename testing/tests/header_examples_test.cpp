@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 namespace {
 
 // The reader of header examples checks its own headers' examples.
@@ -131,4 +131,4 @@ TEST(HeaderExamples, PrefixAtTheEndIsNoLiteral) {
 }
 
 }  // namespace
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

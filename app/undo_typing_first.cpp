@@ -1,4 +1,4 @@
-#include "app/own_undo_first.h"
+#include "app/undo_typing_first.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -9,7 +9,8 @@
 namespace korveline::app {
 namespace {
 
-// Whether `key` is one of the window's redo keys: the platform's, Ctrl+Shift+Z and Ctrl+Y.
+// Whether `key` is one of the window's redo keys (RedoKeys): the platform's, Ctrl+Shift+Z
+// and Ctrl+Y.
 bool IsRedoKey(const QKeyEvent& key) {
     const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
     return key.matches(QKeySequence::Redo)
@@ -20,9 +21,9 @@ bool IsRedoKey(const QKeyEvent& key) {
 // Gives the undo and redo keys to the editor while it has typing of its own to undo or
 // redo (the redo keys the editor does not know itself are carried out here), and leaves
 // them unclaimed otherwise, so that the window's Edit > Undo and Redo take them.
-class OwnUndoFilter final : public QObject {
+class UndoTypingFilter final : public QObject {
 public:
-    explicit OwnUndoFilter(QWidget* editor) : QObject(editor) {}
+    explicit UndoTypingFilter(QWidget* editor) : QObject(editor) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress) {
@@ -64,8 +65,19 @@ public:
 
 }  // namespace
 
-void OwnUndoFirst(QWidget* editor) {
-    editor->installEventFilter(new OwnUndoFilter(editor));
+QList<QKeySequence> RedoKeys() {
+    QList<QKeySequence> keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                             QKeySequence(Qt::CTRL | Qt::Key_Y)};
+    for (const QKeySequence& platform : QKeySequence::keyBindings(QKeySequence::Redo)) {
+        if (!keys.contains(platform)) {
+            keys.append(platform);
+        }
+    }
+    return keys;
+}
+
+void UndoTypingFirst(QWidget* editor) {
+    editor->installEventFilter(new UndoTypingFilter(editor));
 }
 
 }  // namespace korveline::app
