@@ -13,10 +13,26 @@
 namespace korveline::app {
 namespace {
 
+// A message box as wide as its title needs (WidthForTitle): it fixes its size to its text
+// as it is shown, no wider than its own limit, and widens after that where the title needs.
+class QuestionBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override {
+        QMessageBox::showEvent(event);
+        const int least = WidthForTitle(*this);
+        if (width() < least) {
+            setFixedWidth(least);
+        }
+    }
+};
+
 // A warning box asking `question` as plain text, titled as `parent` is (when there is one)
 // without the placeholder of its unsaved mark; its buttons are the caller's.
 std::unique_ptr<QMessageBox> MakeQuestionBox(std::u16string_view question, QWidget* parent) {
-    auto box = std::make_unique<QMessageBox>(parent);
+    auto box = std::make_unique<QuestionBox>(parent);
     box->setIcon(QMessageBox::Warning);
     box->setTextFormat(Qt::PlainText);
     box->setText(ToQString(question));
@@ -60,7 +76,6 @@ std::unique_ptr<QMessageBox> MakeCloseQuestion(QWidget* parent) {
     box->setDefaultButton(QMessageBox::Save);
     box->setEscapeButton(QMessageBox::Cancel);
     UnderlineAccessKeys(*box);
-    KeepTitleWhole(*box);
     return box;
 }
 
@@ -77,7 +92,6 @@ std::unique_ptr<QMessageBox> MakeReplaceQuestion(std::u16string_view file_name, 
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
     UnderlineAccessKeys(*box);
-    KeepTitleWhole(*box);
     return box;
 }
 

@@ -24,7 +24,7 @@ inline constexpr std::u16string_view kCloseQuestion =
 /// shown: kCloseQuestion as plain text, the buttons "&Save" (the default), "&Discard" and
 /// "&Cancel" (the escape button; closing the box otherwise is Cancel too), their access
 /// keys Alt+S, Alt+D and Alt+C underlined on every platform, the window's title, whole
-/// (KeepTitleWhole).
+/// (WidthForTitle).
 std::unique_ptr<QMessageBox> MakeCloseQuestion(QWidget* parent);
 
 /// The question asked before Save writes over an existing file that is not the one the
@@ -35,7 +35,7 @@ std::u16string ReplaceQuestion(std::u16string_view file_name);
 /// The box that asks ReplaceQuestion (Questions::AskReplace of the real dialogs), not yet
 /// shown: the question as plain text, the buttons "&Replace" and "&Cancel" (the default and
 /// the escape button, so that a stray Return replaces nothing), their access keys
-/// underlined on every platform, the window's title, whole (KeepTitleWhole).
+/// underlined on every platform, the window's title, whole (WidthForTitle).
 std::unique_ptr<QMessageBox> MakeReplaceQuestion(std::u16string_view file_name, QWidget* parent);
 
 }  // namespace korveline::app

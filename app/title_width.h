@@ -18,13 +18,17 @@ inline constexpr int kTitleBarRoom = 5;
 /// bar heights of the style beside it.
 int TitleWidth(const QString& title);
 
-/// The widest a dialog is made for its title where its screen is not known.
+/// The widest a window is made for its title where its screen is not known.
 inline constexpr int kMaxTitleWidth = 1024;
 
-/// Makes `dialog` at least TitleWidth of its window title wide, so that its title bar
-/// shows the title whole, but no wider than its screen's free area: by its minimum width,
-/// or for a QMessageBox (which sizes itself to its text) by a spacer as wide across the
-/// bottom of its layout. For a dialog whose title is set; the title is not read again.
+/// The width `window` needs for its title bar to show its window title whole (TitleWidth,
+/// without the unsaved mark's placeholder "[*]"), but no more than its screen's free area
+/// is wide: a longer title is cut in any case.
+int WidthForTitle(const QWidget& window);
+
+/// Makes `dialog` at least WidthForTitle wide, by its minimum width. For a dialog whose
+/// title is set; the title is not read again. (A QMessageBox fixes its own size as it is
+/// shown, no wider than its own limit: MakeCloseQuestion's box widens itself after that.)
 void KeepTitleWhole(QWidget& dialog);
 
 }  // namespace korveline::app

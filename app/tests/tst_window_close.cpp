@@ -1,6 +1,7 @@
 // The question before unsaved changes are closed: the window's close box, File > Quit,
 // Ctrl+Q, the log-out, and a clean exit with a history.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QTemporaryDir>
@@ -209,9 +211,12 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowExposed(box.get()));
             const QString title = box->windowTitle();
             QVERIFY(!title.contains(QStringLiteral("[*]")));
-            QVERIFY2(box->width() >= QFontMetrics(bold).horizontalAdvance(title) + 3 * bar,
+            // No wider than the screen: a title longer than that is cut in any case.
+            const int screen = box->screen()->availableGeometry().width();
+            QVERIFY2(box->width()
+                         >= std::min(QFontMetrics(bold).horizontalAdvance(title) + 3 * bar, screen),
                      qPrintable(QStringLiteral("%1 wide").arg(box->width())));
-            QVERIFY(box->width() >= TitleWidth(title));
+            QVERIFY(box->width() >= WidthForTitle(*box));
         }
     }
 
