@@ -5,6 +5,7 @@
 #include "table/cell_table.h"
 #include "table/file_system.h"
 #include "table/message.h"
+#include "table/save_refused.h"
 
 namespace korveline::table {
 

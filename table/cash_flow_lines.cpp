@@ -5,7 +5,6 @@
 #include <string>
 
 #include "numtext/utf.h"
-#include "table/file_error.h"
 #include "table/line_reader.h"
 #include "table/table_ops.h"
 

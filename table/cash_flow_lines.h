@@ -6,6 +6,7 @@
 
 #include "table/cell_table.h"
 #include "table/message.h"
+#include "table/save_refused.h"
 #include "table/write_bytes.h"
 
 namespace korveline::table {

@@ -34,13 +34,6 @@ private:
     int error_code_;
 };
 
-/// Save refused a table that would not load back as it is (a cell of a complete row
-/// holding a tab, CR, LF or Ctrl-Z). Nothing was written.
-class ESaveRefused : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 /// A failed file call inside Load or Save, carried up to the command, which turns it into
 /// its EInOutError. `kept_copy` names the copy of a file's previous contents that could
 /// not be put back, when there is one.
