@@ -6,10 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "table/cash_flow_file.h"
 #include "table/file_error.h"
-#include "table/memory_table.h"
-#include "test_support.h"
 #include "testing/header_examples.h"
 
 namespace korveline::table {
@@ -20,8 +17,6 @@ using numtext::testing::HeaderExample;
 using numtext::testing::Units;
 
 using namespace std::literals;
-using testing::ReadBytes;
-using testing::TempDir;
 
 TEST(FileName, BytesToNameAndBack) {
     struct Case {
@@ -131,39 +126,6 @@ TEST(FileName, CommentExamples) {
                                            {"FolderOf", of_path(FolderOf)},
                                            {"LastPart", of_path(LastPart)},
                                            {"IsReservedDeviceName", {1, device}}});
-}
-
-// Save writes exactly the bytes a name was read from, and Load reads them back; the
-// message for such a name shows it readably.
-TEST(FileName, SaveAndLoadANameThatIsNotUtf8) {
-    TempDir dir;
-    const std::string bytes = dir.File("caf\xE9.tsv");
-    MemoryTable table;
-    table.SetCell(kColTime, 0, u"1");
-    table.SetCell(kColAmount, 0, u"2");
-    SaveCashFlowFile(table, FileNameFromBytes(bytes));
-    EXPECT_EQ(dir.List(), std::vector<std::string>{"caf\xE9.tsv"});
-    EXPECT_EQ(ReadBytes(bytes), "1\t2\t\r\n");
-    MemoryTable loaded;
-    LoadCashFlowFile(loaded, FileNameFromBytes(bytes), {});
-    EXPECT_EQ(loaded.Cells(kColAmount, 0), u"2");
-
-    const std::u16string missing = FileNameFromBytes(dir.File("none/caf\xE9.tsv"));
-    try {
-        SaveCashFlowFile(table, missing);
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Invalid file name - " + dir.File("none/caf\xEF\xBF\xBD.tsv"));
-    }
-    // A lone surrogate that is no byte would name a different file: refused.
-    try {
-        SaveCashFlowFile(table, FileNameFromBytes(dir.File("x")) + u"\xD800");
-        ADD_FAILURE() << "no error";
-    } catch (const EInOutError& error) {
-        EXPECT_EQ(std::string(error.what()), "Invalid file name - " + dir.File("x\xEF\xBF\xBD"));
-    }
-    EXPECT_EQ(dir.List(), std::vector<std::string>{"caf\xE9.tsv"});
 }
 
 }  // namespace

@@ -10,11 +10,10 @@
 
 #include <gtest/gtest.h>
 
-#include "table/cash_flow_file.h"
+#include "file_test_support_posix.h"
 #include "table/file_error.h"
-#include "table/memory_table.h"
-#include "table/table_ops.h"
-#include "test_support.h"
+#include "table/file_name.h"
+#include "table/save_file.h"
 
 namespace korveline::table {
 namespace {
@@ -22,6 +21,11 @@ namespace {
 using testing::ReadBytes;
 using testing::TempDir;
 using testing::WriteBytes;
+
+// Saves the file `path` with the contents `bytes`.
+void SaveBytes(const std::string& path, std::string_view bytes) {
+    SaveFile(FileNameFromBytes(path), [&](const WriteBytesFn& write) { write(bytes); });
+}
 
 // Mounts a tmpfs of `bytes` on `folder` in a mount namespace of our own, so nothing
 // outside the process sees it and it goes away with the process. Gives the reason when
@@ -66,14 +70,13 @@ TEST(FullDisk, SaveThatRunsOutOfSpaceKeepsThePreviousFile) {
     const std::string previous = "0\t-100\t\r\n1\t110\t\r\n";
     WriteBytes(path, previous);
 
-    // 100 complete rows of 8 KiB amounts: some 800 KiB, far more than the disk holds.
-    MemoryTable grid;
-    ClearTable(grid);
-    for (int row = 0; row < grid.RowCount(); ++row) {
-        grid.SetCell(kColAmount, row, std::u16string(8192, u'7'));
+    // 100 lines of 8 KiB amounts: some 800 KiB, far more than the disk holds.
+    std::string lines;
+    for (int row = 0; row < 100; ++row) {
+        lines += std::to_string(row) + "\t" + std::string(8192, '7') + "\t\r\n";
     }
     try {
-        SaveCashFlowFile(grid, testing::U16(path));
+        SaveBytes(path, lines);
         FAIL() << "a save larger than the disk succeeded";
     } catch (const EInOutError& e) {
         EXPECT_STREQ(e.what(), "I/O error 28");
@@ -82,12 +85,7 @@ TEST(FullDisk, SaveThatRunsOutOfSpaceKeepsThePreviousFile) {
     EXPECT_EQ(dir.List(), std::vector<std::string>{"flows.tsv"}) << "a temporary file was left";
 
     // With the space back, the same folder takes a save that fits.
-    grid.SetCell(kColAmount, 1, u"5");
-    for (int row = 2; row < grid.RowCount(); ++row) {
-        grid.SetCell(kColAmount, row, u"");
-    }
-    grid.SetCell(kColAmount, 0, u"-5");
-    SaveCashFlowFile(grid, testing::U16(path));
+    SaveBytes(path, "0\t-5\t\r\n1\t5\t\r\n");
     EXPECT_EQ(ReadBytes(path), "0\t-5\t\r\n1\t5\t\r\n");
 }
 
@@ -104,10 +102,7 @@ TEST(RealMounts, BindMountedFileIsWrittenInPlace) {
         << std::strerror(errno);
     const Unmount unmount{mounted};
 
-    MemoryTable grid;
-    grid.SetCell(kColTime, 0, u"1");
-    grid.SetCell(kColAmount, 0, u"5");
-    SaveCashFlowFile(grid, testing::U16(mounted));  // a rename over it fails with EBUSY
+    SaveBytes(mounted, "1\t5\t\r\n");  // a rename over it fails with EBUSY
     EXPECT_EQ(ReadBytes(mounted), "1\t5\t\r\n");
     EXPECT_EQ(ReadBytes(outside), "1\t5\t\r\n");
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"mounted.tsv", "outside.tsv"}));

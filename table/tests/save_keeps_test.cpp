@@ -14,11 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include "table/cash_flow_file.h"
+#include "file_test_support_posix.h"
 #include "table/file_error.h"
 #include "table/file_name.h"
-#include "table/memory_table.h"
-#include "test_support.h"
+#include "table/save_file.h"
 
 namespace korveline::table {
 namespace {
@@ -36,17 +35,11 @@ constexpr gid_t kTeam = 100;  // "users" on Debian
 constexpr std::string_view kOld = "old\t1\t\r\n";
 constexpr std::string_view kNew = "1\t2\t\r\n";
 
-MemoryTable NewTable() {
-    MemoryTable table;
-    table.SetCell(kColTime, 0, u"1");
-    table.SetCell(kColAmount, 0, u"2");
-    return table;
-}
-
-// The message of the EInOutError the save throws; "<no error>" when it succeeds.
+// The message of the EInOutError the save of kNew throws; "<no error>" when it succeeds.
 std::string SaveMessage(const std::string& path, FileSystem& fs = RealFileSystem()) {
     try {
-        SaveCashFlowFile(NewTable(), FileNameFromBytes(path), fs);
+        SaveFile(
+            FileNameFromBytes(path), [](const WriteBytesFn& write) { write(kNew); }, fs);
     } catch (const EInOutError& error) {
         return error.what();
     }
