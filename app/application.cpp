@@ -14,9 +14,9 @@
 #include <QWindow>
 
 #include "app/message_box.h"
+#include "files/command_line.h"
 #include "numtext/display_text.h"
 #include "numtext/utf.h"
-#include "table/command_line.h"
 
 namespace korveline::app {
 namespace {
@@ -209,7 +209,7 @@ int Application::Run() {
     main_form_.reset(make_form_());
     main_form_->show();
     if (!files.empty()) {
-        new WhenExposed(main_form_.get(), [open = open_file_, name = table::FileNameFromCommandLine(
+        new WhenExposed(main_form_.get(), [open = open_file_, name = files::FileNameFromCommandLine(
                                                                   files.front())] { open(name); });
     }
     return QApplication::exec();

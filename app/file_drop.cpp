@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "table/file_name.h"
+#include "files/file_name.h"
 
 namespace korveline::app {
 namespace {
@@ -89,7 +89,7 @@ std::optional<std::u16string> DroppedFileName(const QMimeData& data) {
     if (bytes.isEmpty()) {
         return std::nullopt;
     }
-    return table::FileNameFromBytes(
+    return files::FileNameFromBytes(
         std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 #endif
 }

@@ -24,7 +24,7 @@ using OpenDroppedFn = std::function<void(const std::u16string& file_name)>;
 void AcceptFileDrops(QWidget* window, std::initializer_list<QWidget*> also, OpenDroppedFn open);
 
 /// The name of the one local file `data` carries, its bytes kept by the file-name rule
-/// (table/file_name.h), so a name that is not UTF-8 comes through; nothing when `data`
+/// (files/file_name.h), so a name that is not UTF-8 comes through; nothing when `data`
 /// carries no file, several, or one that is not local. On Windows the name is the URL's
 /// UTF-16 path with the system's separators.
 ///   a drag of file:///tmp/flows%20a.tsv gives u"/tmp/flows a.tsv"

@@ -13,9 +13,9 @@
 
 #include "batch/interruption.h"
 #include "batch/program.h"
+#include "files/file_size_limit.h"
 #include "numtext/format_settings.h"
 #include "numtext/utf.h"
-#include "table/file_size_limit.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ private:
 int wmain(int argc, wchar_t** argv) {
     // Ctrl+C or closing the console lets a save under way finish first.
     korveline::batch::DeferConsoleInterruptions();
-    korveline::table::KeepRunningPastTheFileSizeLimit();
+    korveline::files::KeepRunningPastTheFileSizeLimit();
     // Start-up reads the regional settings once, as the window does.
     const korveline::numtext::TFormatSettings settings = korveline::numtext::ReadUserSettings();
 

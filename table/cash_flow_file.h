@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "files/file_system.h"
 #include "table/cell_table.h"
-#include "table/file_system.h"
 #include "table/message.h"
 #include "table/save_refused.h"
 
@@ -33,7 +33,7 @@ namespace korveline::table {
 ///   "Cannot save: the amount in row 5 holds a tab, which the file cannot keep. Nothing
 ///   was written."
 void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
-                      FilePort& port = RealFileSystem());
+                      files::FilePort& port = files::RealFileSystem());
 
 /// File > Load: line k of the file goes to row k (time before the first tab, amount up
 /// to the second); LF or CR LF end a line, a lone CR is dropped, Ctrl-Z at a line start
@@ -49,7 +49,8 @@ void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
 /// file: "File access denied"); the rows written
 /// before a failure keep their new texts and no amount is emptied.
 void LoadCashFlowFile(CellTable& table, std::u16string_view file_name,
-                      const ShowMessageFn& show_message, FilePort& port = RealFileSystem());
+                      const ShowMessageFn& show_message,
+                      files::FilePort& port = files::RealFileSystem());
 
 /// The standard input's descriptor: 0 on POSIX and in the C runtime on Windows.
 inline constexpr int kStandardInputFd = 0;
@@ -57,6 +58,6 @@ inline constexpr int kStandardInputFd = 0;
 /// Load from an open descriptor (the batch program's standard input), by the same rules,
 /// from its current position. The descriptor stays open: it is the caller's.
 void LoadCashFlowFd(CellTable& table, int fd, const ShowMessageFn& show_message,
-                    FilePort& port = RealFileSystem());
+                    files::FilePort& port = files::RealFileSystem());
 
 }  // namespace korveline::table

@@ -50,7 +50,7 @@ void CheckSavable(const CellTable& table) {
     }
 }
 
-void WriteLines(const CellTable& table, const WriteBytesFn& write) {
+void WriteLines(const CellTable& table, const files::WriteBytesFn& write) {
     std::string buffer;
     buffer.reserve(kFileBufferSize);
     std::u16string time;
