@@ -60,7 +60,7 @@ void RunAsSaver(const Saver& saver, const std::function<void()>& body) {
     }
 }
 
-TEST(SaveKeeps, OwnerGroupAndBitsAsRootAndAsUsers) {
+TEST(SaveKeepsOwnerAndPermissions, OwnerGroupAndBitsAsRootAndAsUsers) {
     if (::geteuid() != 0) {
         KORVELINE_SKIP_WITHOUT_ROOT("files of other users need root to make");
     }
@@ -135,7 +135,7 @@ TEST(SaveKeeps, OwnerGroupAndBitsAsRootAndAsUsers) {
 
 // A link in a sticky folder anyone may write into is followed only for its owner or when
 // the folder's owner made it, for root too; otherwise the save writes nothing.
-TEST(SaveKeeps, ForeignLinkInSharedStickyFolderIsRefused) {
+TEST(SaveKeepsOwnerAndPermissions, ForeignLinkInSharedStickyFolderIsRefused) {
     if (::geteuid() != 0) {
         KORVELINE_SKIP_WITHOUT_ROOT("links of other users need root to make");
     }
@@ -184,7 +184,7 @@ TEST(SaveKeeps, ForeignLinkInSharedStickyFolderIsRefused) {
 
 // A rename the system refuses over a file that may be written: a sticky folder (EPERM), a
 // bind-mounted file (EBUSY), a mount crossed (EXDEV).
-TEST(SaveKeeps, RefusedRenameWritesInPlace) {
+TEST(SaveKeepsOwnerAndPermissions, RefusedRenameWritesInPlace) {
     for (const int error : {EPERM, EACCES, EBUSY, EXDEV}) {
         SCOPED_TRACE(error);
         TempDir dir;
@@ -251,7 +251,7 @@ constexpr const char* kDefaultAcl = "system.posix_acl_default";
 constexpr const char* kNote = "user.korveline.note";
 constexpr const char* kCapability = "security.capability";
 
-TEST(SaveKeeps, ExtendedAttributesAndAcl) {
+TEST(SaveKeepsOwnerAndPermissions, ExtendedAttributesAndAcl) {
     TempDir dir;
     const std::string target = dir.File("cash.tsv");
     WriteBytes(target, kOld);
@@ -285,7 +285,7 @@ TEST(SaveKeeps, ExtendedAttributesAndAcl) {
 }
 
 // Writing a file clears its capabilities, for root too: the new file gets them afterwards.
-TEST(SaveKeeps, FileCapabilities) {
+TEST(SaveKeepsOwnerAndPermissions, FileCapabilities) {
     TempDir dir;
     const std::string target = dir.File("cash.tsv");
     WriteBytes(target, kOld);
@@ -312,7 +312,7 @@ TEST(SaveKeeps, FileCapabilities) {
     EXPECT_EQ(dir.List(), std::vector<std::string>{"cash.tsv"});
 }
 
-TEST(SaveKeeps, AttributeThatCannotBeGivenWritesInPlace) {
+TEST(SaveKeepsOwnerAndPermissions, AttributeThatCannotBeGivenWritesInPlace) {
     struct Case {
         Call call;
         int error;
@@ -359,7 +359,7 @@ TEST(SaveKeeps, AttributeThatCannotBeGivenWritesInPlace) {
 // A folder that takes no new files: the copy of the previous contents goes to $TMPDIR and
 // is gone afterwards; a file the saver may write but not read cannot be copied, so it is
 // not written at all.
-TEST(SaveKeeps, ReadOnlyFolderKeepsTheCopyInTheTemporaryFolder) {
+TEST(SaveKeepsOwnerAndPermissions, ReadOnlyFolderKeepsTheCopyInTheTemporaryFolder) {
     testing::RunWithoutRoot([] {
         TempDir dir;
         TempDir spare;

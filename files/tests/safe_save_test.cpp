@@ -285,7 +285,7 @@ const char* RoadName(Road road) {
     return kNames[static_cast<int>(road)];
 }
 
-TEST(SaveRoads, FailureAtAnyOperationKeepsThePreviousFile) {
+TEST(SafeSave, FailureAtAnyOperationKeepsThePreviousFile) {
     const std::string old = "old\t" + std::string(100000, 'o') + "\t\r\n";
     for (const Road road :
          {Road::kAsItIs, Road::kReplace, Road::kInPlace, Road::kReplaceRefused, Road::kDevice}) {
@@ -349,7 +349,7 @@ TEST(SaveRoads, FailureAtAnyOperationKeepsThePreviousFile) {
 
 // When the copy of the previous contents cannot be put back either, it stays, and the
 // message says where it is.
-TEST(SaveRoads, NamesTheCopyWhenThePreviousContentsCannotBePutBack) {
+TEST(SafeSave, NamesTheCopyWhenThePreviousContentsCannotBePutBack) {
     const std::string old = "old\t1\t\r\n";
     Folder folder;
     const fs::path target = folder.File("cash.tsv");
@@ -371,7 +371,7 @@ TEST(SaveRoads, NamesTheCopyWhenThePreviousContentsCannotBePutBack) {
 }
 
 // A failed write puts the previous contents back into the file itself.
-TEST(SaveRoads, InPlaceFailurePutsThePreviousContentsBack) {
+TEST(SafeSave, InPlaceFailurePutsThePreviousContentsBack) {
     const std::string old = "old\t" + std::string(100000, 'o') + "\t\r\n";
     // The copy takes two writes; the file's are the third and the fourth.
     for (const std::size_t nth : {std::size_t{2}, std::size_t{3}}) {
@@ -389,7 +389,7 @@ TEST(SaveRoads, InPlaceFailurePutsThePreviousContentsBack) {
 // Temporary names repeat a few characters of the file's name, whole characters only: an
 // existing file with a long name of characters of several bytes each is saved, by either
 // road.
-TEST(SaveRoads, LongNamesOfWideCharacters) {
+TEST(SafeSave, LongNamesOfWideCharacters) {
     const std::u16string base(80, u'\u6587');
     for (const Road road : {Road::kReplace, Road::kInPlace}) {
         SCOPED_TRACE(RoadName(road));
