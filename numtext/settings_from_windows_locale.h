@@ -1,5 +1,7 @@
 #pragma once
 
+// The rule that makes the regional settings of a Windows locale's answers, the same and
+// tested on every platform; the Windows side (format_settings_windows.cpp) asks Windows.
 #include <cstdint>
 #include <functional>
 

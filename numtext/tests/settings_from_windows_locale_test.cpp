@@ -1,4 +1,4 @@
-#include "numtext/locale_info.h"
+#include "numtext/settings_from_windows_locale.h"
 
 #include <algorithm>
 #include <cstdint>
