@@ -24,27 +24,6 @@ bool IsConsole(HANDLE handle) {
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
 }
 
-// The length of the longest prefix of `bytes` that ends on a whole UTF-8 sequence: a
-// sequence cut off at the end waits for the bytes that complete it.
-std::size_t WholeSequences(std::string_view bytes) {
-    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const std::string_view tail = bytes.substr(bytes.size() - back);
-        const auto lead = static_cast<unsigned char>(tail[0]);
-        if ((lead & 0xC0) == 0x80) {
-            continue;  // a continuation byte: look further back for its lead
-        }
-        if (lead >= 0x80) {
-            const korveline::numtext::Utf8Sequence sequence =
-                korveline::numtext::Utf8SequenceAt(tail);
-            if (!sequence.code_point && sequence.length == tail.size()) {
-                return bytes.size() - back;  // a valid start that the next bytes complete
-            }
-        }
-        break;
-    }
-    return bytes.size();
-}
-
 // Text written to a console: the program writes UTF-8 into a pipe, and a thread hands
 // what arrives to the console as UTF-16, in the order it was written.
 class ConsolePump {
@@ -88,7 +67,7 @@ private:
         while (ReadFile(read_end, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)
                && got > 0) {
             pending.append(buffer.data(), got);
-            const std::size_t whole = WholeSequences(pending);
+            const std::size_t whole = korveline::numtext::WholeSequencesLength(pending);
             Show(std::string_view(pending).substr(0, whole));
             pending.erase(0, whole);
         }
