@@ -109,16 +109,9 @@ bool IsReservedDeviceName(std::u16string_view name) {
 
 NativeName CheckedFileName(std::u16string_view name) {
     if (!name.empty() && name.size() <= kMaxNameLength && name.find(u'\0') == name.npos) {
-#ifdef _WIN32
-        // Any other UTF-16, lone surrogates included, is a name Windows may hold.
-        if (!IsReservedDeviceName(name)) {
-            return NativeName(name.begin(), name.end());
+        if (std::optional<NativeName> native = PlatformFileName(name)) {
+            return *std::move(native);
         }
-#else
-        if (std::optional<std::string> bytes = FileNameToBytes(name)) {
-            return *std::move(bytes);
-        }
-#endif
     }
     ThrowInvalidName(name, 0);
 }
@@ -131,18 +124,8 @@ std::u16string ProgramFileName(const std::wstring& name) {
     return std::u16string(name.begin(), name.end());
 }
 
-namespace {
-
-#ifdef _WIN32
-constexpr std::wstring_view kSeparators = L"\\/:";
-#else
-constexpr std::string_view kSeparators = "/";
-#endif
-
-}  // namespace
-
 NativeName FolderPrefix(const NativeName& path) {
-    const std::size_t separator = path.find_last_of(kSeparators);
+    const std::size_t separator = path.find_last_of(kPathSeparators);
     return separator == NativeName::npos ? NativeName() : path.substr(0, separator + 1);
 }
 
@@ -152,7 +135,7 @@ NativeName LastPart(const NativeName& path) {
 
 NativeName FolderOf(const NativeName& path) {
     NativeName folder = path;
-    while (folder.size() > 1 && kSeparators.find(folder.back()) != kSeparators.npos) {
+    while (folder.size() > 1 && kPathSeparators.find(folder.back()) != kPathSeparators.npos) {
         folder.pop_back();
     }
     folder = FolderPrefix(folder);

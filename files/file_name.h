@@ -47,6 +47,13 @@ std::string DisplayFileName(std::u16string_view name);
 ///   IsReservedDeviceName(u"com10")               -> false
 bool IsReservedDeviceName(std::u16string_view name);
 
+/// The name as the system takes it, by the platform's rule alone: on POSIX its bytes
+/// (FileNameToBytes), nothing for a lone surrogate that is no byte; on Windows the UTF-16
+/// name as it is (lone surrogates included, which Windows names may hold), nothing for a
+/// device's name (IsReservedDeviceName). file_name_posix.cpp and file_name_windows.cpp
+/// give it; CheckedFileName adds the checks of both platforms.
+std::optional<NativeName> PlatformFileName(std::u16string_view name);
+
 /// The name checks Load and Save make before any file is touched: the name is not empty,
 /// holds at most kMaxNameLength units and no NUL (which would cut the name handed to the
 /// system); on POSIX it holds no lone surrogate that is no byte, and on Windows it names

@@ -5,14 +5,12 @@
 #include <string>
 #include <string_view>
 
-namespace korveline::files {
+// NativeName, a file's name as the system takes it (its bytes on POSIX, UTF-16 on
+// Windows), and kPathSeparators: native_name_posix.h or native_name_windows.h, as
+// files/CMakeLists.txt chooses for the platform.
+#include KORVELINE_FILES_NATIVE_NAME_H
 
-/// A file's name as the system takes it: its bytes on POSIX, UTF-16 on Windows.
-#ifdef _WIN32
-using NativeName = std::wstring;
-#else
-using NativeName = std::string;
-#endif
+namespace korveline::files {
 
 /// An open file: a descriptor on POSIX, a HANDLE on Windows. Both systems use -1 for none.
 using FileRef = std::intptr_t;

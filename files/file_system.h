@@ -5,13 +5,10 @@
 
 #include "files/file_port.h"
 
-// The system calls of the platform: POSIX calls with byte names and errno, or Win32
-// calls with UTF-16 names and the Windows error codes.
-#ifdef _WIN32
-#include "files/file_system_windows.h"
-#else
-#include "files/file_system_posix.h"
-#endif
+// SystemCalls, the system calls of the platform: POSIX calls with byte names and errno
+// (file_system_posix.h), or Win32 calls with UTF-16 names and the Windows error codes
+// (file_system_windows.h), as files/CMakeLists.txt chooses for the platform.
+#include KORVELINE_FILES_SYSTEM_CALLS_H
 
 namespace korveline::files {
 
