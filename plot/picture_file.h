@@ -9,7 +9,7 @@ namespace korveline::plot {
 
 /// A file that a picture is to be saved to.
 struct PictureFile {
-    std::u16string name;         ///< as the table's file functions hold names (file_name.h)
+    std::u16string name;         ///< as the file functions hold names (files/file_name.h)
     KorvelinePlotFormat format;  ///< what its ending asks for
 };
 

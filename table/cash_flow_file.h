@@ -9,21 +9,21 @@
 
 namespace korveline::table {
 
-/// Both commands are the same on both platforms, over the file port (file_port.h): on
-/// Windows the name goes to the system as UTF-16 as it is.
+/// Both commands are the same on both platforms, over the file port (files/file_port.h):
+/// on Windows the name goes to the system as UTF-16 as it is.
 
 /// File > Save: writes the complete rows of `table`, one line each: CleanCell(time), tab,
 /// CleanCell(amount), tab, CR LF, in UTF-8 (a lone surrogate as "?"), no byte-order mark.
 /// A table without complete rows gives an empty file.
 ///   complete rows 3 ("3", "100") and 7 ("7", "-50.5") gives "3\t100\t\r\n7\t-50.5\t\r\n"
-/// The file is written by SaveFile (save_file.h): never is its previous contents lost, nor
-/// anything else it was (owner, group, permission bits, ACL and extended attributes, hard
-/// links): replaced by a synced temporary file renamed over it where that keeps
-/// everything, written in place behind a copy of its previous contents otherwise. A new
+/// The file is written by SaveFile (files/save_file.h): never is its previous contents
+/// lost, nor anything else it was (owner, group, permission bits, ACL and extended
+/// attributes, hard links): replaced by a synced temporary file renamed over it where that
+/// keeps everything, written in place behind a copy of its previous contents otherwise. A new
 /// file gets 0666 less the umask. A symbolic link is followed to the file it names; the
 /// link stays. A target that may not be written fails with "File access denied" and stays
 /// as it was.
-/// `file_name` holds the name's bytes by the file-name rule (file_name.h).
+/// `file_name` holds the name's bytes by the file-name rule (files/file_name.h).
 /// Throws EInOutError (the names CheckedFileName refuses, before any file is touched: over
 /// kMaxNameLength UTF-16 units, empty, holding a NUL, on POSIX a lone surrogate that is no
 /// byte, on Windows a device's name such as "aux" or "com1.tsv") and
