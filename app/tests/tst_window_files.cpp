@@ -34,8 +34,8 @@
 #include "numtext/display_text.h"
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
-#include "table/file_error.h"
 #include "table/memory_table.h"
+#include "table/save_refused.h"
 #include "testing/example_literal.h"
 
 using namespace Qt::Literals::StringLiterals;

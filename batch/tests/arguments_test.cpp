@@ -13,9 +13,7 @@
 
 #include "batch/command_list.h"
 #include "batch/escape.h"
-#include "batch/file_argument.h"
 #include "calc/all_rates.h"
-#include "numtext/utf.h"
 #include "table/cell_table.h"
 #include "testing/header_examples.h"
 
@@ -24,7 +22,6 @@ namespace {
 
 using korveline::testing::Bytes;
 using korveline::testing::HeaderExample;
-using korveline::testing::Units;
 
 // One command as a short text, for comparing whole command lists.
 std::string Describe(const Command& c) {
@@ -241,43 +238,6 @@ TEST(CommandList, CommentExamples) {
                          Bytes(e.result));
            }}}});
 }
-
-#ifdef _WIN32
-// On Windows the arguments arrive as UTF-16 and reach the commands as generalized UTF-8,
-// in which a lone surrogate has a three-byte form of its own: every name comes back.
-TEST(FileArgument, WindowsNamesComeBackUnchanged) {
-    const std::u16string kNames[] = {u"a.tsv",      u"caf\u00E9.tsv", u"\U0001F600.tsv",
-                                     u"\xD800.tsv", u"a\xDC80\xDFFF", u"\uD7FF\uE000"};
-    for (const std::u16string& name : kNames) {
-        std::string bytes;
-        for (std::size_t at = 0; at < name.size(); ++at) {
-            const char16_t unit = name[at];
-            const bool pair = unit >= 0xD800 && unit <= 0xDBFF && at + 1 < name.size()
-                              && name[at + 1] >= 0xDC00 && name[at + 1] <= 0xDFFF;
-            if (!pair && unit >= 0xD800 && unit <= 0xDFFF) {
-                bytes += static_cast<char>(0xE0 | (unit >> 12));
-                bytes += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-                bytes += static_cast<char>(0x80 | (unit & 0x3F));
-                continue;
-            }
-            const std::size_t units = pair ? 2 : 1;
-            bytes += numtext::ToUtf8(name.substr(at, units));
-            at += units - 1;
-        }
-        EXPECT_EQ(FileNameFromArgument(bytes), name) << bytes;
-    }
-}
-#else
-// The examples of file_argument.h, read from the header.
-TEST(FileArgument, CommentExamples) {
-    korveline::testing::CheckHeaderExamples(
-        "batch/file_argument.h",
-        {{"FileNameFromArgument", {1, [](const HeaderExample& e) {
-                                       EXPECT_EQ(FileNameFromArgument(Bytes(e.args[0])),
-                                                 Units(e.result));
-                                   }}}});
-}
-#endif
 
 }  // namespace
 }  // namespace korveline::batch
