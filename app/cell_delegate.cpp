@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <limits>
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPersistentModelIndex>
+#include <QStyle>
+#include <QToolTip>
 
 #include "app/string_grid.h"
 #include "app/undo_typing_first.h"
@@ -87,6 +91,9 @@ QString CellDelegate::displayText(const QVariant& value, const QLocale& locale) 
 
 void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
     QStyledItemDelegate::initStyleOption(option, index);
+    // The cell's own text, shared, not the display text the base class made of it.
+    const bool number = grid_->ShowsAsNumber(index.data(Qt::EditRole).toString());
+    option->displayAlignment = (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
     // The style lays out the whole text before it elides it; give it only the part
     // the cell can show. The cut text is still wider than the cell, so it is elided
     // as the whole text would be.
@@ -95,6 +102,37 @@ void CellDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelInd
     if (option->text.size() > shown) {
         option->text = Head(option->text, shown);
     }
+}
+
+bool CellDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                             const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip) {
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    const QString text = index.data(Qt::EditRole).toString();
+    QStyleOptionViewItem shown = option;
+    initStyleOption(&shown, index);
+    const QStyle* style = view->style();
+    const int room = style->subElementRect(QStyle::SE_ItemViewItemText, &shown, view).width()
+                     - 2 * (style->pixelMetric(QStyle::PM_FocusFrameHMargin, &shown, view) + 1);
+    // More units than pixels times kPaintedUnitsPerPixel is wider than the cell for sure;
+    // only a shorter text is measured.
+    const bool wider =
+        text.size() > qsizetype{std::max(room, 1)} * StringGrid::kPaintedUnitsPerPixel
+        || shown.fontMetrics.horizontalAdvance(text) > room;
+    if (!wider) {
+        QToolTip::hideText();
+        return true;
+    }
+    // As plain text: a tooltip takes markup for rich text.
+    const QString whole =
+        text.size() > kMostInToolTip ? Head(text, kMostInToolTip) + QChar(0x2026) : text;
+    QToolTip::showText(event->globalPos(),
+                       whole.toHtmlEscaped()
+                           .prepend(QStringLiteral("<p style='white-space:pre-wrap'>"))
+                           .append(QStringLiteral("</p>")),
+                       view->viewport(), view->visualRect(index));
+    return true;
 }
 
 bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
@@ -120,11 +158,18 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
         const bool backtab =
             key->key() == Qt::Key_Backtab
             || (key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ShiftModifier));
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool shifted = key->modifiers().testFlag(Qt::ShiftModifier);
         if (auto* editor = qobject_cast<QWidget*>(object);
             editor != nullptr && plain && (key->key() == Qt::Key_Tab || backtab)) {
             Q_EMIT commitData(editor);
-            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
-            grid_->FocusNextControl(!backtab);
+            grid_->TabFromEditor(!backtab);
+            return true;
+        }
+        if (auto* editor = qobject_cast<QWidget*>(object);
+            editor != nullptr && plain && !shifted && enter) {
+            Q_EMIT commitData(editor);
+            grid_->EnterDown();
             return true;
         }
     }

@@ -7,8 +7,10 @@
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -157,7 +159,8 @@ ProfileWindow::ProfileWindow(StringGrid& grid, const numtext::TFormatSettings& s
     stack_->addWidget(canvas_);
     stack_->addWidget(message_view_);
 
-    btSavePicture = new QPushButton(QStringLiteral("Save Picture…"), this);
+    btSavePicture = new QPushButton(QStringLiteral("&Save Picture…"), this);
+    btSavePicture->setAutoDefault(true);  // Enter on the focused button runs it, as Space does
     btSavePicture->setAccessibleDescription(
         QStringLiteral("Writes the picture to an SVG, PNG or PDF file"));
     SaveDialog = new FileDialog(FileDialog::Kind::kSave, this);
@@ -179,6 +182,16 @@ ProfileWindow::ProfileWindow(StringGrid& grid, const numtext::TFormatSettings& s
     connect(model, &QAbstractItemModel::modelReset, this, [this] { ScheduleRefresh(); });
     connect(btSavePicture, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { SavePicture(); }); });
+    // Escape closes the window, as it closes a dialog.
+    auto* close_window = new QAction(this);
+    close_window->setShortcut(QKeySequence::Cancel);
+    addAction(close_window);
+    connect(close_window, &QAction::triggered, this, [this] { close(); });
+}
+
+void ProfileWindow::ShareShortcuts(const QList<QAction*>& actions) {
+    // An action's keys work in every window it is added to.
+    addActions(actions);
 }
 
 ProfileWindow::~ProfileWindow() = default;
@@ -206,6 +219,9 @@ void ProfileWindow::ScheduleRefresh() {
 
 void ProfileWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The keys reach the window at once: Space or Enter saves the picture, Tab goes on. As
+    // the keyboard's focus, the button shows that it has it.
+    btSavePicture->setFocus(Qt::TabFocusReason);
     Refresh();  // the table may have changed while the window was closed
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QImage>
+#include <QList>
 #include <QMargins>
 #include <QRect>
 #include <QSize>
@@ -13,6 +14,7 @@
 #include "plot/picture.h"
 
 QT_BEGIN_NAMESPACE
+class QAction;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
@@ -44,7 +46,9 @@ inline constexpr int kBesideGap = 8;
 /// shows the picture korveline-batch's plot draws (the same model, the same drawing
 /// module), sized to the window. It follows the table: every change of a cell, however
 /// made, redraws it once the changes pause (kRedrawDelayMs), so typing never waits for
-/// it. A bad cell or a fault shows its message in place of the picture.
+/// it. A bad cell or a fault shows its message in place of the picture. By the keyboard:
+/// Save Picture has the focus when the window opens (Space saves, Alt+S too), and Escape
+/// closes the window.
 class ProfileWindow : public QWidget {
 public:
     /// How long after the last change of the table the picture is made again.
@@ -59,6 +63,10 @@ public:
     /// Places the window (PlaceBeside) beside `main_window`, on its screen's available
     /// area; the window's decorations are taken to be as wide as the main window's.
     void PlaceBeside(const QWidget& main_window);
+
+    /// Makes the keys of `actions` (the main window's File and Edit items) work while this
+    /// window is active too, running the same actions.
+    void ShareShortcuts(const QList<QAction*>& actions);
 
     /// Makes the picture again now from the table, and draws it at the window's size.
     void Refresh();
@@ -76,7 +84,7 @@ public:
     /// table as it is now to it, as plot does: the one writer of every saved file.
     void SavePicture();
 
-    QPushButton* btSavePicture = nullptr;  ///< "Save Picture…"
+    QPushButton* btSavePicture = nullptr;  ///< "&Save Picture…"
     FileDialog* SaveDialog = nullptr;      ///< the name to save the picture to
 
 protected:

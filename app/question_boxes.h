@@ -21,8 +21,10 @@ inline constexpr std::u16string_view kCloseQuestion =
     u"Save changes to the cash flows before closing?";
 
 /// The box that asks kCloseQuestion (Questions::AskClose of the real dialogs), not yet
-/// shown: kCloseQuestion as plain text, the buttons Save (the default), Discard and Cancel
-/// (the escape button; closing the box otherwise is Cancel too), the window's title.
+/// shown: kCloseQuestion as plain text, the buttons "&Save" (the default), "&Discard" and
+/// "&Cancel" (the escape button; closing the box otherwise is Cancel too), their access
+/// keys Alt+S, Alt+D and Alt+C underlined on every platform, the window's title, whole
+/// (WidthForTitle).
 std::unique_ptr<QMessageBox> MakeCloseQuestion(QWidget* parent);
 
 /// The question asked before Save writes over an existing file that is not the one the
@@ -31,8 +33,9 @@ std::unique_ptr<QMessageBox> MakeCloseQuestion(QWidget* parent);
 std::u16string ReplaceQuestion(std::u16string_view file_name);
 
 /// The box that asks ReplaceQuestion (Questions::AskReplace of the real dialogs), not yet
-/// shown: the question as plain text, the buttons Replace and Cancel (the default and the
-/// escape button, so that a stray Return replaces nothing), the window's title.
+/// shown: the question as plain text, the buttons "&Replace" and "&Cancel" (the default and
+/// the escape button, so that a stray Return replaces nothing), their access keys
+/// underlined on every platform, the window's title, whole (WidthForTitle).
 std::unique_ptr<QMessageBox> MakeReplaceQuestion(std::u16string_view file_name, QWidget* parent);
 
 }  // namespace korveline::app

@@ -14,6 +14,7 @@
 
 #include "app/message_text.h"
 #include "app/qt_text.h"
+#include "app/title_width.h"
 #include "calc/rate_input.h"
 #include "numtext/real_text.h"
 
@@ -151,6 +152,7 @@ std::optional<RateDialog::Refusal> RateDialog::Refuse(
 std::unique_ptr<QDialog> RateDialog::MakeQtDialog() const {
     auto dialog = std::make_unique<QtDialog>(*this, owner_);
     dialog->setWindowTitle(ToQString(title_));
+    KeepTitleWhole(*dialog);  // the fields alone would make it too narrow for its title
     auto* form = new QFormLayout(dialog.get());
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < fields_.size(); ++i) {

@@ -32,7 +32,8 @@ public:
     };
 
     /// A dialog titled `title` with `fields`, top to bottom (Tab moves down), an OK and a
-    /// Cancel button, reading rates by `settings`. An empty field shows an example greyed
+    /// Cancel button, reading rates by `settings`; wide enough for its title to show whole
+    /// (KeepTitleWhole). An empty field shows an example greyed
     /// in those settings ("for example 7.25", "for example 7,25").
     RateDialog(std::u16string_view title, std::vector<Field> fields,
                const numtext::TFormatSettings& settings, QWidget* parent);

@@ -17,6 +17,8 @@
 #include "app/message_box.h"
 #include "app/paste_block.h"
 #include "app/qt_text.h"
+#include "calc/cell_reading.h"
+#include "table/cell_table.h"
 
 namespace korveline::app {
 namespace {
@@ -93,6 +95,20 @@ QAction* StringGrid::MakeEditAction(const QString& text, const QList<QKeySequenc
                 });
             });
     return action;
+}
+
+void StringGrid::ShowNumbersBy(const numtext::TFormatSettings& settings) {
+    number_settings_ = settings;
+    viewport()->update();
+}
+
+bool StringGrid::ShowsAsNumber(const QString& text) const {
+    if (!number_settings_) {
+        return false;
+    }
+    return calc::ReadsAsNumber(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                   static_cast<std::size_t>(text.size())),
+                               *number_settings_);
 }
 
 void StringGrid::SetRowCount(int rows) {
@@ -354,6 +370,58 @@ void StringGrid::FocusNextControl(bool forward) {
     if (next != this) {
         next->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }
+}
+
+void StringGrid::TabFromEditor(bool forward) {
+    const int row = currentRow();
+    const int col = currentColumn();
+    const int to = forward ? table::kColAmount : table::kColTime;
+    const int from = forward ? table::kColTime : table::kColAmount;
+    CloseEditor();
+    if (row < 0 || col != from) {
+        FocusNextControl(forward);
+        return;
+    }
+    MoveTo(row, to, forward ? from : -1);
+}
+
+void StringGrid::EnterDown() {
+    const int row = currentRow();
+    if (row < 0) {
+        return;
+    }
+    const int col = begun_row_ == row && begun_col_ >= 0 ? begun_col_ : currentColumn();
+    CloseEditor();
+    MoveTo(std::min(row + 1, rowCount() - 1), col, -1);
+}
+
+void StringGrid::MoveTo(int row, int col, int begun_at) {
+    moving_ = true;
+    SelectCell(col, row);
+    moving_ = false;
+    begun_row_ = begun_at >= 0 ? row : -1;
+    begun_col_ = begun_at;
+    setFocus(Qt::OtherFocusReason);
+}
+
+void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableWidget::currentChanged(current, previous);
+    if (!moving_) {
+        begun_row_ = -1;  // moved some other way: the row's beginning is forgotten
+        begun_col_ = -1;
+    }
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers others =
+        event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier);
+    if (enter && others == Qt::NoModifier && state() != EditingState) {
+        EnterDown();
+        event->accept();
+        return;
+    }
+    QTableWidget::keyPressEvent(event);
 }
 
 bool StringGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

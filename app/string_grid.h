@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include <QTableWidget>
 
 #include "app/grid_change.h"
+#include "numtext/format_settings.h"
 
 QT_BEGIN_NAMESPACE
 class QAction;
@@ -27,15 +29,21 @@ namespace korveline::app {
 /// (`Selected` 0).
 ///
 /// The keys a person expects of a spreadsheet: the arrows move between cells (Shift widens
-/// the selected block); Tab and Shift+Tab leave the grid for the next and the previous
-/// control of the window, from an open editor too. The edit keys are those of the grid's
+/// the selected block). While a Time cell is edited, Tab ends the edit and moves to the
+/// Amount cell of its row, and while an Amount cell is edited, Shift+Tab goes back to its
+/// Time; otherwise Tab and Shift+Tab leave the grid for the next and the previous control of
+/// the window, from an open editor too. Enter ends an edit, if any, and moves down one row
+/// (EnterDown). The edit keys are those of the grid's
 /// EditActions, the Edit menu's items: while no editor is open, Delete and Backspace empty
 /// the selected cells, Ctrl+C copies the selected block (or the current cell) as text,
 /// cells separated by tabs and rows by line breaks, Ctrl+V pastes such text from the
 /// current cell rightwards and downwards (see PasteText); an open editor keeps its own.
 ///
 /// Painting lays out only as much of a cell's text as its rectangle can show, so cells
-/// of many megabytes paint as fast as short ones; the cell keeps its whole text.
+/// of many megabytes paint as fast as short ones; the cell keeps its whole text. Once
+/// told the regional settings (ShowNumbersBy), a cell whose text reads as a number is
+/// shown right-aligned and any other text left-aligned, as in a spreadsheet; a text wider
+/// than its column shows whole in the cell's tooltip.
 ///
 /// With a history (SetHistory), every change a person makes is a step of it (GridChange):
 /// typing into one cell editor (the keystrokes, the editor's own undo, a paste or drop
@@ -67,6 +75,14 @@ public:
     };
 
     const EditActions& Actions() const { return actions_; }
+
+    /// Shows each cell that reads as a number under `settings` (calc::ReadsAsNumber)
+    /// right-aligned, and other text left-aligned. Only for showing: the cells stay text.
+    void ShowNumbersBy(const numtext::TFormatSettings& settings);
+
+    /// Whether `text` is shown as a number: it reads as one under the settings of
+    /// ShowNumbersBy; before that, never.
+    bool ShowsAsNumber(const QString& text) const;
 
     /// The number of rows.
     int RowCount() const { return rowCount(); }
@@ -178,10 +194,25 @@ public:
     /// text.
     void FocusNextControl(bool forward);
 
+    /// Tab in a cell editor: in a Time cell, closes the editor, keeping what was typed, and
+    /// makes the Amount cell of its row current, the row remembered as begun at its Time;
+    /// in any other cell, FocusNextControl. Shift+Tab (`forward` false): in an Amount cell,
+    /// closes the editor and makes the Time cell of its row current; in any other cell,
+    /// FocusNextControl.
+    void TabFromEditor(bool forward);
+
+    /// Enter: closes an open editor, keeping what was typed, and makes the cell one row
+    /// down current, as a spreadsheet does: in the column where the row was begun when
+    /// its Amount was reached by Tab from its Time (TabFromEditor), otherwise in the same
+    /// column. On the last row the row stays. The grid keeps the keyboard focus.
+    void EnterDown();
+
 protected:
     using QTableWidget::edit;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     /// The selected blocks; the current cell alone when nothing is selected.
@@ -199,7 +230,16 @@ private:
                             std::function<void(QLineEdit& editor)> on_editor,
                             std::function<void()> on_table);
 
+    // Makes (row, col) current and the only cell selected, the grid focused, the cell in
+    // view; the row's beginning is kept only when `begun_at` names one.
+    void MoveTo(int row, int col, int begun_at);
+
     EditActions actions_;
+    std::optional<numtext::TFormatSettings> number_settings_;  // ShowNumbersBy
+    // The row whose Amount Tab reached from its Time, and that Time's column; -1: none.
+    int begun_row_ = -1;
+    int begun_col_ = -1;
+    bool moving_ = false;  // inside MoveTo
     RecordFn record_;
     bool recording_ = false;  // inside RecordChange
     int edit_sessions_ = 0;

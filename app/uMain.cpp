@@ -31,6 +31,7 @@
 #include "app/questions.h"
 #include "app/rate_dialog.h"
 #include "app/repeat_box.h"
+#include "app/screen_fit.h"
 #include "app/session_end.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
@@ -58,6 +59,9 @@ constexpr int kMemoTop = 40;
 constexpr int kMemoWidth = 360;
 constexpr QRect kRepeatBoxPlace(240, 8, 100, 22);
 constexpr QRect kRepeatButtonPlace(360, 8, 80, 22);
+// The least client area a screen too small for the layout leaves the window: the repeat
+// box and button and a few lines of the log.
+constexpr QSize kLeastClient(kRepeatButtonPlace.right() + 1, 200);
 
 constexpr std::u16string_view kFileFilter = u"tab separated values|*.tsv";
 
@@ -87,6 +91,7 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     StringGrid1->SetRowHeight(kRowHeight);
     StringGrid1->SetRowCount(kRowCount);
     StringGrid1->AlignLeft(kGridWidth);
+    StringGrid1->ShowNumbersBy(settings_);  // numbers right-aligned, as in a spreadsheet
 
     MainMenu1 = new QMenuBar(this);
     MakeMenus();
@@ -111,6 +116,8 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
     ensurePolished();  // the bar's height depends on the style and the font
     layout()->activate();
     Memo1->resize(kMemoWidth, centralWidget()->height() - kMemoTop);
+    // On a screen too small for the layout, within the screen, the log as high as the window.
+    KeepWithinScreen(*this, *Memo1, kLeastClient);
 
     // For screen readers: what each control holds. Nothing visible changes.
     StringGrid1->setAccessibleName(QStringLiteral("Cash flows"));
@@ -134,6 +141,9 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
 
     connect(btRepeat, &QPushButton::clicked, this,
             [this] { RunGuarded([this] { btRepeatClick(btRepeat); }); });
+    // Enter in the repeat box runs Repeat, as the button beside it does.
+    connect(ebRepeat, &QLineEdit::returnPressed, this,
+            [this] { RunGuarded([this] { btRepeatClick(ebRepeat); }); });
 
     RunGuarded([this] { FormCreate(this); });
 
@@ -334,6 +344,8 @@ void TForm1::menProfileClick(QObject* /*sender*/) {
     if (Profile1 == nullptr) {
         Profile1 = new ProfileWindow(*StringGrid1, settings_, this);
         Profile1->PlaceBeside(*this);  // on the screen, beside the table where it fits
+        // Quit, Save, Load, Undo and Redo by their keys from the picture too.
+        Profile1->ShareShortcuts({menQuit, menSave, menLoad, menUndo, menRedo});
     }
     Profile1->show();
     Profile1->raise();

@@ -82,7 +82,7 @@ public:
     QMenu* menClear = nullptr;          ///< "Clear", access key L
     QAction* menClrMemo = nullptr;
     QAction* menuClearTable = nullptr;
-    RepeatBox* ebRepeat = nullptr;    ///< the repeat count, "10" at first
+    RepeatBox* ebRepeat = nullptr;    ///< the repeat count, "10" at first; Enter runs Repeat
     QPushButton* btRepeat = nullptr;  ///< "Repeat"
 
     // Edit's items, in the menu's order. Cut, Copy, Paste, Delete and Select All are the

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "calc/present_value.h"
 #include "calc/secant.h"
@@ -32,6 +33,19 @@ void PresentValueTable(const table::CellTable& table, const numtext::TFormatSett
     }
 }
 
+namespace {
+
+// The present value of the table by PresentValue's arithmetic, nothing where it would
+// fault, raising none: for the look beside the search's end point. Every cell parsed at
+// each point of the search, so the table is read once more here without a message.
+auto PresentValueNear(const table::CellTable& table, const numtext::TFormatSettings& fs) {
+    std::vector<CashFlow> flows;
+    ForEachFlow(table, fs, [&](const CashFlow& flow) { flows.push_back(flow); });
+    return [terms = DiscountTerms(flows)](double x) { return PresentValueOrNothing(terms, x); };
+}
+
+}  // namespace
+
 void RateOfReturn(const table::CellTable& table, const numtext::TFormatSettings& fs,
                   const MessageOut& show_message, const AddLineFn& add_line) {
     const std::optional<SecantResult> result =
@@ -39,7 +53,8 @@ void RateOfReturn(const table::CellTable& table, const numtext::TFormatSettings&
     if (!result) {
         return;
     }
-    if (result->iterations > kMaxIterations) {
+    if (result->iterations > kMaxIterations
+        || !IsRateOfReturn(result->x, PresentValueNear(table, fs))) {
         add_line(kFailedToConvergeLine);
         return;
     }

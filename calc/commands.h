@@ -67,8 +67,12 @@ void PresentValueTable(const table::CellTable& table, const numtext::TFormatSett
 
 /// Calculate > Rate of Return: the secant search from growth factors 1.0 and 1.1, at most
 /// kMaxIterations new points, stopping when |PV| <= kTolerance at the newest point
-/// (calc/secant.h). Adds kRateOfReturnLine or kFailedToConvergeLine; a bad cell: its
-/// message and no line; a fault throws before any line.
+/// (calc/secant.h). Adds kRateOfReturnLine where the search met the tolerance at a rate of
+/// return (IsRateOfReturn: a growth factor above 0 beside which the present value changes
+/// sign), kFailedToConvergeLine otherwise; a bad cell: its message and no line; a fault of
+/// the search throws before any line (the look beside its end point raises none).
+///   rows (1, 230), (2, -132) gives "Failed to converge" (the search ends at a growth
+///     factor of about -29310, where the present value is within the tolerance)
 void RateOfReturn(const table::CellTable& table, const numtext::TFormatSettings& fs,
                   const MessageOut& show_message, const AddLineFn& add_line);
 

@@ -17,14 +17,15 @@ std::optional<double> ReadRatePercent(std::u16string_view text, const numtext::T
     if (last != std::u16string_view::npos && number[last] == u'%') {
         number = number.substr(0, last);
     }
-    std::optional<double> rate = numtext::ParseReal(number, fs);
-    if (!rate) {
-        std::u16string message = u"rate ";
-        message += text;
-        message += u" is no good.";
-        show_message(message);
+    const std::optional<double> rate = numtext::ParseReal(number, fs);
+    if (rate && *rate > kNoRateAtOrBelowPercent) {
+        return rate;
     }
-    return rate;
+    std::u16string message = u"rate ";
+    message += text;
+    message += rate ? kRateAboveFloor : u" is no good.";
+    show_message(message);
+    return std::nullopt;
 }
 
 double GrowthFactorOfRate(double rate_percent) {

@@ -1,6 +1,7 @@
 #include "calc/secant.h"
 
 #include <cmath>
+#include <limits>
 
 #include "numtext/fp_env.h"
 
@@ -38,6 +39,18 @@ std::optional<double> SecantPoint(double x0, double f0, double x1, double f1) {
         numtext::RaiseFault<numtext::EOverflow>();
     }
     return next_x;
+}
+
+std::optional<std::pair<double, double>> SignCheckPoints(double x) {
+    if (!(x > 0)) {
+        return std::nullopt;
+    }
+    const long double above = x * (1 + kSignCheckStep);
+    // Tested in the 80-bit format, where it cannot overflow, before the store that would.
+    if (above > std::numeric_limits<double>::max()) {
+        return std::nullopt;
+    }
+    return std::pair{static_cast<double>(x * (1 - kSignCheckStep)), static_cast<double>(above)};
 }
 
 }  // namespace korveline::calc

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace korveline::calc {
 
@@ -90,6 +91,45 @@ std::optional<SecantResult> SecantSearch(Evaluate&& evaluate) {
             return SecantResult{x1, iterations};
         }
     }
+}
+
+/// How far on either side of the search's end point the present value is looked at for
+/// its change of sign: this fraction of the growth factor.
+inline constexpr long double kSignCheckStep = 0.01L;
+
+/// The two growth factors beside `x` at which a change of sign is looked for:
+/// x * (1 - kSignCheckStep) and x * (1 + kSignCheckStep), each formed with a 64-bit
+/// significand and stored as a double. Nothing for an `x` at or below 0 (a growth factor
+/// of no rate: at or below -100 %) or one whose upper neighbour leaves the double range.
+/// Raises no floating-point fault.
+///   SignCheckPoints(1)       -> 0.99, 1.01
+///   SignCheckPoints(0.5)     -> 0.495, 0.505
+///   SignCheckPoints(0)       -> nothing
+///   SignCheckPoints(-2)      -> nothing
+///   SignCheckPoints(1.79e308) -> nothing  (the upper one beyond the double range)
+std::optional<std::pair<double, double>> SignCheckPoints(double x);
+
+/// Whether the search's end point `x` is a rate of return: SignCheckPoints gives its two
+/// neighbours and `evaluate_quietly` (double -> std::optional<double>: the present value,
+/// nothing where it would fault, raising none) gives values of strictly opposite signs at
+/// them. The present value also fades towards zero far out and has zeros at growth factors
+/// at or below 0; such a point meets the tolerance but is no rate. An evaluation that gives
+/// nothing shows no change of sign.
+template <class Evaluate>
+bool IsRateOfReturn(double x, Evaluate&& evaluate_quietly) {
+    const std::optional<std::pair<double, double>> beside = SignCheckPoints(x);
+    if (!beside) {
+        return false;
+    }
+    const std::optional<double> below = evaluate_quietly(beside->first);
+    if (!below) {
+        return false;
+    }
+    const std::optional<double> above = evaluate_quietly(beside->second);
+    if (!above) {
+        return false;
+    }
+    return (*below < 0 && *above > 0) || (*below > 0 && *above < 0);
 }
 
 }  // namespace korveline::calc

@@ -215,6 +215,62 @@ private Q_SLOTS:
         QVERIFY(messages_.isEmpty());
     }
 
+    // The Profile window by the keyboard alone: Save Picture has the focus when it opens
+    // (Space, Enter and Alt+S save), the main window's keys work while it is active, and
+    // Escape closes it.
+    void profileByKeyboard() {
+        TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
+        QVERIFY(ShowProfileOfTwoRates(form));
+        korveline::app::ProfileWindow* profile = form.Profile1;
+        QVERIFY(QTest::qWaitForWindowActive(profile));
+        QCOMPARE(QApplication::focusWidget(), profile->btSavePicture);
+        // The file dialogs it asks for, each cancelled, by kind.
+        answers_ = {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt};
+        const auto kinds = [this] {
+            QStringList shown;
+            for (const DialogShowing& showing : showings_) {
+                shown.append(showing.kind == FileDialog::Kind::kSave ? u"save"_s : u"open"_s);
+            }
+            return shown;
+        };
+        int closes = 0;
+        person_.close = [&closes](QWidget* /*window*/) {
+            ++closes;
+            return CloseAnswer::kCancel;
+        };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+        // An access key's click is animated: it comes a moment later.
+        QTRY_COMPARE(kinds(), QStringList({u"save"_s, u"save"_s, u"save"_s}));
+        QVERIFY(QApplication::activeWindow() == profile);
+
+        // A change of the table, undone and redone from the picture's window.
+        form.StringGrid1->RecordChange(u"Edit"_s, [&] { form.StringGrid1->WriteCell(1, 3, u"7"); });
+        const auto key = [](Qt::Key k, Qt::KeyboardModifiers m) {
+            QTest::keyClick(QApplication::focusWidget(), k, m);
+        };
+        key(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(form.StringGrid1->Cells(1, 3), std::u16string());
+        key(Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(form.StringGrid1->Cells(1, 3), std::u16string(u"7"));
+        key(Qt::Key_Z, Qt::ControlModifier);
+        key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(form.StringGrid1->Cells(1, 3), std::u16string(u"7"));
+        key(Qt::Key_S, Qt::ControlModifier);
+        key(Qt::Key_O, Qt::ControlModifier);
+        QCOMPARE(kinds(), QStringList({u"save"_s, u"save"_s, u"save"_s, u"save"_s, u"open"_s}));
+        key(Qt::Key_Q, Qt::ControlModifier);  // the close question, answered Cancel
+        QCOMPARE(closes, 1);
+        QVERIFY(form.isVisible());
+        QVERIFY(profile->isVisible());
+
+        key(Qt::Key_Escape, Qt::NoModifier);
+        QVERIFY(!profile->isVisible());
+        QVERIFY(form.isVisible());
+        person_.close = nullptr;
+    }
+
     void profileShowsABadCellInItsWindow() {
 #ifdef Q_OS_WIN
         QSKIP("the Windows build draws no pictures (no Cairo for Windows)");

@@ -2,13 +2,17 @@
 // the dialog open with that text selected and the words that say why inside it; only
 // accepted rates are remembered; a per-cent sign after the rate is taken.
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include "app/memo.h"
@@ -19,6 +23,7 @@
 #include "app/string_grid.h"
 #include "app/tests/window_steps.h"
 #include "app/tests/window_test.h"
+#include "app/title_width.h"
 #include "app/uMain.h"
 #include "testing/example_settings.h"
 
@@ -153,6 +158,87 @@ private Q_SLOTS:
         QCOMPARE(MemoLines(form), QStringList({u"Modified rate of return is 12.61 %"_s}));
         QCOMPARE(form.MirrDialog1->Texts(), (Texts{u"10%", u"12 %"}));
         QVERIFY(messages_.isEmpty());
+    }
+
+    void rateAtOrBelowMinus100IsRefused_data() {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<int>("field");  // -1: Present Value at Rate; 0, 1: the modified rate's
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("pv at -150") << false << -1 << "-150"
+                                    << "rate -150 is no good: a rate must be above -100 %.";
+        QTest::newRow("pv at -100 %, de_DE")
+            << true << -1 << "-100 %"
+            << "rate -100 % is no good: a rate must be above -100 %.";
+        QTest::newRow("finance at -100")
+            << false << 0 << "-100"
+            << "Finance rate: rate -100 is no good: a rate must be above -100 %.";
+        QTest::newRow("reinvestment at -100,5, de_DE")
+            << true << 1 << "-100,5"
+            << "Reinvestment rate: rate -100,5 is no good: a rate must be above -100 %.";
+    }
+
+    // A rate at or below -100 % is no rate: every rate field refuses it inside its dialog
+    // (once it gave "Floating point division by zero." or a present value of no rate),
+    // and a rate just above it is taken.
+    void rateAtOrBelowMinus100IsRefused() {
+        QFETCH(bool, german);
+        QFETCH(int, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QVERIFY(OpenWindow(SettingsOfRow(german)));
+        TForm1& form = *form_;
+        form.StringGrid1->WriteCell(1, 0, u"-100");
+        form.StringGrid1->WriteCell(0, 1, u"10");
+        form.StringGrid1->WriteCell(1, 1, u"50");
+        const QString good = german ? QStringLiteral("-99,99") : QStringLiteral("-99.99");
+        bool checked = false;
+        OnModalDialog([&](QDialog& dialog) {
+            const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
+            for (int i = 0; i < edits.size(); ++i) {
+                edits[i]->setText(i == field || field < 0 ? typed : good);
+            }
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            ExpectRefused(dialog, std::max(field, 0), message);
+            QTest::keyClicks(dialog.focusWidget(), good);  // over the selected text
+            QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+            QVERIFY(!dialog.isVisible());
+            checked = true;
+        });
+        (field < 0 ? form.menPVAt : form.menMIRR)->trigger();
+        QVERIFY(checked);
+        QVERIFY(messages_.isEmpty());
+        const QStringList lines = MemoLines(form);
+        QCOMPARE(lines.size(), 1);
+        if (field < 0) {
+            // -100 + 50 / 0.0001^10: more digits than a money text holds, shown as a number.
+            QCOMPARE(lines[0], german ? QStringLiteral("at -99,99 % PV is 4,99999999997441742E41")
+                                      : QStringLiteral("at -99.99 % PV is 4.99999999997441742E41"));
+        } else {
+            QVERIFY2(lines[0].startsWith(QStringLiteral("Modified rate of return is ")),
+                     qPrintable(lines[0]));
+        }
+    }
+
+    // Each dialog is wide enough for its title: the title's words in a bold title font, with
+    // room for the title bar's icon and buttons (three bars' heights at the very least).
+    void dialogTitlesAreWhole() {
+        QVERIFY(OpenWindow(korveline::testing::EnUsSettings()));
+        TForm1& form = *form_;
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        for (RateDialog* rates : {form.RateDialog1, form.MirrDialog1}) {
+            const std::unique_ptr<QDialog> dialog = rates->MakeQtDialog();
+            dialog->show();
+            QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+            const QString title = dialog->windowTitle();
+            QVERIFY2(dialog->width() >= QFontMetrics(bold).horizontalAdvance(title) + 3 * bar,
+                     qPrintable(QStringLiteral("%1: %2 wide").arg(title).arg(dialog->width())));
+            QCOMPARE(dialog->width(),
+                     std::max(dialog->sizeHint().width(), korveline::app::TitleWidth(title)));
+            SaveScreenshot(u"title-%1"_s.arg(title));
+        }
     }
 
     // A refused rate, then Cancel: nothing is written, and the next time the dialog offers the

@@ -1,16 +1,22 @@
 // The question before unsaved changes are closed: the window's close box, File > Quit,
 // Ctrl+Q, the log-out, and a clean exit with a history.
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +27,7 @@
 #include "app/questions.h"
 #include "app/string_grid.h"
 #include "app/tests/window_test.h"
+#include "app/title_width.h"
 #include "app/uMain.h"
 
 namespace korveline::app::testing {
@@ -134,6 +141,83 @@ private Q_SLOTS:
         }
         QCOMPARE(asked, changed ? 1 : 0);
         QCOMPARE(form_->isVisible(), !closes);
+    }
+
+    void closeQuestionAccessKeys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << "save";
+        QTest::newRow("Alt+D") << int(Qt::Key_D) << "discard";
+        QTest::newRow("Alt+C") << int(Qt::Key_C) << "cancel";
+    }
+
+    // Each button of the real close question by its access key, which its caption shows
+    // underlined on every platform.
+    void closeQuestionAccessKeys() {
+        QFETCH(int, key);
+        QFETCH(QString, answer);
+        {
+            const std::unique_ptr<QMessageBox> box = MakeCloseQuestion(form_.get());
+            const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+                {QMessageBox::Save, "&Save"},
+                {QMessageBox::Discard, "&Discard"},
+                {QMessageBox::Cancel, "&Cancel"}};
+            for (const auto& [which, caption] : captions) {
+                QAbstractButton* button = box->button(which);
+                QVERIFY(button != nullptr);
+                QCOMPARE(button->text(), QLatin1String(caption));
+                QVERIFY(button->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, button));
+            }
+        }
+        form_->StringGrid1->RecordChange(QStringLiteral("Edit"),
+                                         [&] { form_->StringGrid1->WriteCell(1, 0, u"1"); });
+        modal_expected_ = "QMessageBox";
+        QTimer::singleShot(50, this, [this, key] {
+            QPointer<QWidget> modal = QApplication::activeModalWidget();
+            if (modal == nullptr) {
+                return;
+            }
+            QTest::keyClick(modal, Qt::Key(key), Qt::AltModifier);
+            // A key that answers nothing fails the test rather than leave the box open.
+            QTimer::singleShot(3000, this, [this, modal] {
+                if (modal != nullptr && modal->isVisible()) {
+                    unexpected_ += QStringLiteral("the access key answered nothing; ");
+                    modal->close();
+                }
+            });
+        });
+        if (answer == QLatin1String("save")) {
+            answers_ = {std::nullopt};  // Save's dialog, cancelled: the window stays
+        }
+        const bool closed = form_->close();
+        QCOMPARE(closed, answer == QLatin1String("discard"));
+        QCOMPARE(form_->isVisible(), !closed);
+        QVERIFY(answers_.empty());
+    }
+
+    // The questions are wide enough for the window's title, a long file name in it too.
+    void questionTitlesAreWhole() {
+        form_->setWindowTitle(QStringLiteral(
+            "cash flows of the new warehouse, 2027 to 2040.tsv[*] — KORVELINE  Rate of Return "
+            "calculator"));
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int bar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        for (const bool close : {true, false}) {
+            const std::unique_ptr<QMessageBox> box =
+                close ? MakeCloseQuestion(form_.get())
+                      : MakeReplaceQuestion(u"/home/a/cash flows.tsv", form_.get());
+            box->show();
+            QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+            const QString title = box->windowTitle();
+            QVERIFY(!title.contains(QStringLiteral("[*]")));
+            // No wider than the screen: a title longer than that is cut in any case.
+            const int screen = box->screen()->availableGeometry().width();
+            QVERIFY2(box->width()
+                         >= std::min(QFontMetrics(bold).horizontalAdvance(title) + 3 * bar, screen),
+                     qPrintable(QStringLiteral("%1 wide").arg(box->width())));
+            QVERIFY(box->width() >= WidthForTitle(*box));
+        }
     }
 
     void closeQuestionBox() {

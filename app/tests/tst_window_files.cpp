@@ -16,6 +16,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -148,6 +149,10 @@ private Q_SLOTS:
         }
         QVERIFY(replace != nullptr);
         QCOMPARE(replace->text(), QStringLiteral("&Replace"));
+        QCOMPARE(box->button(QMessageBox::Cancel)->text(), QStringLiteral("&Cancel"));
+        for (QAbstractButton* button : box->buttons()) {  // on every platform
+            QVERIFY(button->style()->styleHint(QStyle::SH_UnderlineShortcut, nullptr, button));
+        }
         QCOMPARE(box->windowTitle(), QStringLiteral("KORVELINE  Rate of Return calculator"));
     }
 
@@ -247,7 +252,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("long.tsv"));
-        QByteArray amount;
+        // Text, however long: a number's cell would be aligned by what its whole text reads
+        // as, and these digits alone are beyond the double range, their start is not.
+        QByteArray amount = "x";
         for (int i = 0; amount.size() < 4 * 1024 * 1024; ++i) {
             amount += QByteArray::number(i % 10);
         }

@@ -38,6 +38,9 @@ private:
         bool loads;        // the table is then the file's: unchanged
         void (*prepare)(HistoryTest& test);
         void (*change)(HistoryTest& test, const QString& file);
+        // Enter ended the change and moved on a row: redo puts the selection back on the
+        // cell typed into, where the change started, not where Enter went.
+        bool moves_on = false;
     };
 
     static const std::vector<ChangeCase>& ChangeCases() {
@@ -46,7 +49,8 @@ private:
              [](HistoryTest& t, const QString&) {
                  t.TypeIntoGrid(QStringLiteral("1e3"));
                  QTest::keyClick(t.OpenEditor(), Qt::Key_Return);
-             }},
+             },
+             true},
             {"Delete on a block", "&Undo Delete", false,
              [](HistoryTest& t) { t.SelectBlock(2, 0, 4, 1); },
              [](HistoryTest& t, const QString&) {
@@ -93,7 +97,8 @@ private:
              [](HistoryTest& t, const QString&) {
                  t.TypeIntoGrid(QStringLiteral("8"));
                  QTest::keyClick(t.OpenEditor(), Qt::Key_Return);
-             }},
+             },
+             true},
         };
         return cases;
     }
@@ -146,7 +151,7 @@ private Q_SLOTS:
         change.change(*this, path);
         QVERIFY(!EditorOpen());
         const QStringList after = Table();
-        const QString selection_after = SelectionText();
+        const QString selection_after = change.moves_on ? selection_before : SelectionText();
         QVERIFY(after != before);
         QCOMPARE(form_->Doc().History().count(), 1);
         QCOMPARE(form_->menUndo->text(), QLatin1String(change.step));

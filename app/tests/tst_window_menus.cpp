@@ -285,8 +285,8 @@ private Q_SLOTS:
         for (const char key : {'7', '7', '7'}) {  // each to whatever has the focus, as typed
             QTest::keyClick(QApplication::focusWidget(), key);
         }
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QCOMPARE(form_->StringGrid1->currentRow(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // ends it, one row down
+        QCOMPARE(form_->StringGrid1->currentRow(), 1);
         // The editor the menu closed kept "1e3"; typing on the current cell replaces it.
         QCOMPARE(Cell(1, 0), QStringLiteral("777"));
     }

@@ -1,6 +1,9 @@
 // The table and its keys: Clear Table and Repeat, moving between cells and controls,
 // Delete, long and huge cells in the editor, copy and paste of blocks.
 
+#include <optional>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -9,16 +12,45 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include "app/qt_text.h"
 #include "app/repeat_box.h"
 #include "app/string_grid.h"
+#include "app/tests/window_steps.h"
 #include "app/tests/window_test.h"
 #include "app/uMain.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace korveline::app::testing {
+namespace {
+
+// Where the text painted in a cell of `grid` lies: the blank columns of pixels left of
+// it and right of it inside the cell, or nothing when nothing was painted there.
+std::optional<std::pair<int, int>> InkGaps(StringGrid& grid, int row, int col) {
+    const QRect cell = grid.visualRect(grid.model()->index(row, col));
+    const QImage image = grid.viewport()->grab(cell).toImage();
+    int left = -1;
+    int right = -1;
+    // Inside the grid lines; text is dark, the lines and the background are light.
+    for (int x = 1; x < image.width() - 1; ++x) {
+        for (int y = 1; y < image.height() - 1; ++y) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                left = left < 0 ? x : left;
+                right = x;
+                break;
+            }
+        }
+    }
+    if (left < 0) {
+        return std::nullopt;
+    }
+    return std::pair{left, image.width() - 1 - right};
+}
+
+}  // namespace
 
 class TableTest : public WindowTest {
     Q_OBJECT
@@ -100,6 +132,222 @@ private Q_SLOTS:
         }
     }
 
+    void enterInRepeatBoxRunsRepeat_data() {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    }
+
+    // The count typed, then Enter, as a person ends what they type in a box.
+    void enterInRepeatBoxRunsRepeat() {
+        QFETCH(int, key);
+        QVERIFY(MakeActive());
+        Fill({u"2|2|100"_s});
+        form_->StringGrid1->setCurrentCell(2, 1);
+        form_->ebRepeat->setFocus();
+        QTest::keyClick(form_->ebRepeat, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form_->ebRepeat, QStringLiteral("3"));
+        QTest::keyClick(form_->ebRepeat, Qt::Key(key),
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        for (int row = 0; row < 100; ++row) {
+            QCOMPARE(Cell(0, row), QString::number(row));
+            QCOMPARE(Cell(1, row), row >= 2 && row <= 4 ? QStringLiteral("100") : QString());
+        }
+        QCOMPARE(form_->Doc().History().count(), 1);  // one step, Repeat
+        QCOMPARE(QApplication::focusWidget(), form_->ebRepeat);
+    }
+
+    // Keys typed into the grid as a spreadsheet user types them, from a cell in row 3:
+    // "t" and "a" type 10 and -50 (each opening its cell's editor), "Tab", "S-Tab",
+    // "Enter", "KEnter" (the keypad's), "Down" and "Right" as named. What the cells hold,
+    // where the current cell ends, and nothing in the log.
+    void spreadsheetTabAndEnter_data() {
+        QTest::addColumn<int>("col");       // where the keys start, in row 3
+        QTest::addColumn<QString>("keys");  // as above, separated by blanks
+        QTest::addColumn<QString>("time");  // row 3's cells after the keys
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QPoint>("current");  // column, row
+        QTest::addColumn<bool>("editing");    // an editor still open
+        QTest::newRow("time, Tab, amount, Enter: the next row's time")
+            << 0 << "t Tab a Enter"
+            << "10"
+            << "-50" << QPoint(0, 4) << false;
+        QTest::newRow("keypad Enter") << 0 << "t Tab a KEnter"
+                                      << "10"
+                                      << "-50" << QPoint(0, 4) << false;
+        QTest::newRow("time, Tab: the amount, no edit open")
+            << 0 << "t Tab"
+            << "10" << QString() << QPoint(1, 3) << false;
+        QTest::newRow("time, Tab, then Enter unedited: the next row's time")
+            << 0 << "t Tab Enter"
+            << "10" << QString() << QPoint(0, 4) << false;
+        QTest::newRow("amount, Shift+Tab: back to its time") << 1 << "a S-Tab"
+                                                             << "3"
+                                                             << "-50" << QPoint(0, 3) << false;
+        QTest::newRow("amount, Shift+Tab, time typed over") << 1 << "a S-Tab t"
+                                                            << "10"
+                                                            << "-50" << QPoint(0, 3) << true;
+        QTest::newRow("time, Enter: down in the time column")
+            << 0 << "t Enter"
+            << "10" << QString() << QPoint(0, 4) << false;
+        QTest::newRow("amount, Enter: down in the amount column") << 1 << "a Enter"
+                                                                  << "3"
+                                                                  << "-50" << QPoint(1, 4) << false;
+        QTest::newRow("Enter with no edit: down") << 1 << "Enter"
+                                                  << "3" << QString() << QPoint(1, 4) << false;
+        QTest::newRow("time, Tab, moved down by an arrow: the row's beginning forgotten")
+            << 0 << "t Tab Down a Enter"
+            << "10" << QString() << QPoint(1, 5) << false;
+        QTest::newRow("two rows typed as in a spreadsheet") << 0 << "t Tab a Enter t Tab a Enter"
+                                                            << "10"
+                                                            << "-50" << QPoint(0, 5) << false;
+    }
+
+    void spreadsheetTabAndEnter() {
+        QFETCH(int, col);
+        QFETCH(QString, keys);
+        QFETCH(QString, time);
+        QFETCH(QString, amount);
+        QFETCH(QPoint, current);
+        QFETCH(bool, editing);
+        QVERIFY(MakeActive());
+        FocusCell(3, col);
+        for (const QString& key : keys.split(QLatin1Char(' '))) {
+            QWidget* focus = QApplication::focusWidget();
+            QVERIFY(focus != nullptr);
+            if (key == QLatin1String("t") || key == QLatin1String("a")) {
+                QVERIFY2(focus == form_->StringGrid1, qPrintable(key));
+                // The editor the last key closed is gone before the next one opens.
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                TypeIntoGrid(key == QLatin1String("t") ? QStringLiteral("10")
+                                                       : QStringLiteral("-50"));
+            } else if (key == QLatin1String("Tab")) {
+                QTest::keyClick(focus, Qt::Key_Tab);
+            } else if (key == QLatin1String("S-Tab")) {
+                QTest::keyClick(focus, Qt::Key_Backtab, Qt::ShiftModifier);
+            } else if (key == QLatin1String("Enter")) {
+                QTest::keyClick(focus, Qt::Key_Return);
+            } else if (key == QLatin1String("KEnter")) {
+                QTest::keyClick(focus, Qt::Key_Enter, Qt::KeypadModifier);
+            } else if (key == QLatin1String("Down")) {
+                QTest::keyClick(focus, Qt::Key_Down);
+            } else {
+                QFAIL(qPrintable(key));
+            }
+        }
+        QCOMPARE(Cell(0, 3), time);
+        QCOMPARE(Cell(1, 3), amount);
+        if (keys.count(QLatin1String("Enter")) == 2) {  // the second row, typed the same
+            QCOMPARE(Cell(0, 4), QStringLiteral("10"));
+            QCOMPARE(Cell(1, 4), QStringLiteral("-50"));
+        }
+        if (keys.contains(QLatin1String("Down"))) {  // the amount went one row further down
+            QCOMPARE(Cell(1, 4), QStringLiteral("-50"));
+        }
+        auto* grid = form_->StringGrid1;
+        QCOMPARE(QPoint(grid->currentColumn(), grid->currentRow()), current);
+        QCOMPARE(EditorOpen(), editing);
+        const QWidget* focus = QApplication::focusWidget();
+        QVERIFY(focus == grid || grid->isAncestorOf(focus));
+        QCOMPARE(form_->Memo1->toPlainText(), QString());
+        QCOMPARE(grid->selectedRanges().size(), 1);
+        QCOMPARE(grid->selectedRanges().front().rowCount(), 1);
+        QCOMPARE(grid->selectedRanges().front().columnCount(), 1);
+    }
+
+    // Enter on the last row ends the edit and stays on the row.
+    // Types `text` into cell (row, col) of `grid` as a person does, and ends with Enter.
+    static void TypeIntoCell(StringGrid& grid, int row, int col, const QString& text) {
+        grid.setCurrentCell(row, col);
+        grid.setFocus();
+        QTest::keyClick(&grid, Qt::Key_F2);
+        QLineEdit* editor = grid.OpenEditor();
+        QVERIFY(editor != nullptr);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        grid.setCurrentCell(30, 0);
+    }
+
+    void enterOnTheLastRowStays() {
+        QVERIFY(MakeActive());
+        FocusCell(99, 1);
+        TypeIntoGrid(QStringLiteral("7"));
+        QTest::keyClick(OpenEditor(), Qt::Key_Return);
+        QVERIFY(!EditorOpen());
+        QCOMPARE(Cell(1, 99), QStringLiteral("7"));
+        QCOMPARE(form_->StringGrid1->currentRow(), 99);
+        QCOMPARE(form_->StringGrid1->currentColumn(), 1);
+    }
+
+    void cellsAlignAsTheyRead_data() {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("number");
+        QTest::newRow("en_US, a negative amount") << false << "-100" << true;
+        QTest::newRow("en_US, a decimal point") << false << "2.5" << true;
+        QTest::newRow("en_US, a decimal comma") << false << "25,5" << false;
+        QTest::newRow("en_US, an exponent") << false << "1e3" << true;
+        QTest::newRow("en_US, grouped") << false << "1,000" << false;
+        QTest::newRow("en_US, blanks around") << false << " 7 " << true;
+        QTest::newRow("en_US, a word") << false << "rent" << false;
+        QTest::newRow("en_US, a typo") << false << "25o0" << false;
+        QTest::newRow("de_DE, a decimal comma") << true << "25,5" << true;
+        QTest::newRow("de_DE, a decimal point") << true << "2.5" << false;
+        QTest::newRow("de_DE, grouped") << true << "1.000" << false;
+        QTest::newRow("de_DE, a negative amount") << true << "-100" << true;
+    }
+
+    // As painted: a cell that reads as a number under the regional settings is
+    // right-aligned, any other text left-aligned; the cell keeps its text as typed.
+    void cellsAlignAsTheyRead() {
+        QFETCH(bool, german);
+        QFETCH(QString, text);
+        QFETCH(bool, number);
+        TForm1 form(SettingsOfRow(german));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        StringGrid& grid = *form.StringGrid1;
+        grid.setCurrentCell(30, 0);  // the current cell's highlight away from the cells
+        for (const int col : {0, 1}) {
+            TypeIntoCell(grid, 3, col, text);
+            QCOMPARE(ToQString(grid.Cells(col, 3)), text);  // nothing parsed on writing
+            QCOMPARE(grid.ShowsAsNumber(text), number);
+            const std::optional<std::pair<int, int>> gaps = InkGaps(grid, 3, col);
+            if (!gaps) {
+                QSKIP("no font to paint with");
+            }
+            const auto [left, right] = *gaps;
+            QVERIFY2(number ? right < left : left < right,
+                     qPrintable(QStringLiteral("column %1: %2 blank on the left, %3 on the right")
+                                    .arg(col)
+                                    .arg(left)
+                                    .arg(right)));
+        }
+        SaveScreenshot(
+            QStringLiteral("aligned-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    // A text wider than its column shows whole, as plain text, in the cell's tooltip; one
+    // that fits shows none.
+    void wideTextShowsInToolTip() {
+        auto* grid = form_->StringGrid1;
+        const QString wide = QStringLiteral("<b>rent</b> of the new warehouse, first year & after");
+        grid->WriteCell(1, 4, FromQString(wide));
+        grid->WriteCell(1, 5, u"12");
+        const auto tip_at = [&](int row) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+            QHelpEvent help(QEvent::ToolTip, cell.center(),
+                            grid->viewport()->mapToGlobal(cell.center()));
+            QCoreApplication::sendEvent(grid->viewport(), &help);
+        };
+        tip_at(4);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText(), wide);
+        tip_at(5);
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
     void tabKeysFollowTabOrder_data() {
         QTest::addColumn<QString>("from");  // "editor": a cell's open editor
         QTest::addColumn<bool>("forward");  // Tab, or Shift+Tab
@@ -111,8 +359,10 @@ private Q_SLOTS:
             QTest::addRow("%s, Tab", order[i]) << order[i] << true << next;
             QTest::addRow("%s, Shift+Tab", order[i]) << order[i] << false << previous;
         }
+        // From an Amount's editor Tab leaves the grid, from a Time's Shift+Tab does (the
+        // other two go between the row's cells: spreadsheetTabInARow).
         QTest::newRow("editor, Tab") << "editor" << true << "Memo1";
-        QTest::newRow("editor, Shift+Tab") << "editor" << false << "btRepeat";
+        QTest::newRow("editor in a Time, Shift+Tab") << "editor" << false << "btRepeat";
     }
 
     void tabKeysFollowTabOrder() {
@@ -121,7 +371,8 @@ private Q_SLOTS:
         QFETCH(QString, to);
         QVERIFY(MakeActive());
         auto* grid = form_->StringGrid1;
-        grid->setCurrentCell(2, 1);
+        const int col = from == QLatin1String("editor") && !forward ? 0 : 1;
+        grid->setCurrentCell(2, col);
         if (from == QLatin1String("editor")) {
             grid->setFocus();
             QTest::keyClick(grid, Qt::Key_F2);
@@ -137,9 +388,11 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), ControlNamed(to));
         QCOMPARE(form_->Memo1->toPlainText(), QString());  // no tab typed into the log
         QCOMPARE(grid->Selected(), 2);
-        QCOMPARE(grid->currentColumn(), 1);
+        QCOMPARE(grid->currentColumn(), col);
         QVERIFY(!EditorOpen());
-        QCOMPARE(Cell(1, 2), from == QLatin1String("editor") ? QStringLiteral("5") : QString());
+        QCOMPARE(Cell(col, 2), from == QLatin1String("editor") ? QStringLiteral("5")
+                               : col == 0                      ? QStringLiteral("2")
+                                                               : QString());
     }
 
     void arrowKeysMoveBetweenCells_data() {

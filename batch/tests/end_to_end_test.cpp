@@ -320,6 +320,22 @@ TEST_F(BatchRun, RateOfReturnLinesFollowTheLocale) {
                    "50", "rr"})
             .Out("Rate of return is -6.70 % after 6 iterations\n"),
         Case("no complete rows").Args({"rr"}).Out("Failed to converge\n"),
+        Case("a search that ends at a growth factor below 0")
+            .Args({"cell", "0", "time", "1", "cell", "0", "amount", "230", "cell", "1", "time", "2",
+                   "cell", "1", "amount", "-132", "rr"})
+            .Out("Failed to converge\n"),
+        Case("amounts that never change sign")
+            .Args({"cell", "0", "time", "1", "cell", "0", "amount", "5", "cell", "1", "time", "2",
+                   "cell", "1", "amount", "3", "rr"})
+            .Out("Failed to converge\n"),
+        Case("two negative amounts")
+            .Args({"cell", "0", "time", "1", "cell", "0", "amount", "-100", "cell", "1", "time",
+                   "2", "cell", "1", "amount", "-50", "rr"})
+            .Out("Failed to converge\n"),
+        Case("two rates: the first found")
+            .Args({"cell", "0", "amount", "-100", "cell", "1", "amount", "230", "cell", "2",
+                   "amount", "-132", "rr"})
+            .Out("Rate of return is 10.00 % after 1 iterations\n"),
         Case("present value and rate of return in one run")
             .Args(With(kTenPercent, {"pv", "rr"}))
             .Lines(
@@ -626,6 +642,16 @@ TEST_F(BatchRun, PresentValueAtARateAndTheModifiedRate) {
         Case("a bad reinvestment rate")
             .Args(With(kFiveYears, {"mirr", "10", "x"}))
             .Fails("rate x is no good.\n"),
+        Case("rates at or below -100 % are no rates; the run goes on")
+            .Locale(kDe)
+            .Args(With(kTenPercent, {"pv-at", "-150", "pv-at", "-100 %", "mirr", "-100,5", "12",
+                                     "mirr", "10", "-1e3", "pv-at", "-50"}))
+            .Out("at -50 % PV is 120,00 €\n")
+            .Err("rate -150 is no good: a rate must be above -100 %.\n"
+                 "rate -100 % is no good: a rate must be above -100 %.\n"
+                 "rate -100,5 is no good: a rate must be above -100 %.\n"
+                 "rate -1e3 is no good: a rate must be above -100 %.\n")
+            .Status(1),
     });
 }
 

@@ -98,6 +98,12 @@ TEST(PresentValueAtRate, WritesOneLineInTheTablesForm) {
          u"-50",
          false,
          u"at -50 % PV is $7.00"},
+        // -100 + 50 / 0.0001^10: beyond what a money text shows, so in its general form.
+        {"just above -100 %",
+         {{u"0", u"-100"}, {u"10", u"50"}},
+         u"-99.99",
+         false,
+         u"at -99.99 % PV is 4.99999999997441742E41"},
         {"no complete row", {{u"3", u""}}, u"12", false, u"at 12 % PV is $0.00"},
         {"a per-cent sign after a blank", kTenPerCent, u"7.25 %", false, u"at 7.25 % PV is $2.56"},
         {"a per-cent sign, decimal comma", kTenPerCent, u"7,25%", true, u"at 7,25 % PV is 2,56 €"},
@@ -146,6 +152,45 @@ TEST(ReadRatePercent, TakesOnePerCentSignAtTheEnd) {
         // A refused text is named as typed, the sign and blanks included.
         EXPECT_EQ(messages,
                   c.rate ? Lines{} : Lines{u"rate " + std::u16string(c.text) + u" is no good."});
+    }
+}
+
+// A growth factor at or below 0 is no rate: the present value divides by zero there or has
+// no value at all. Every rate above -100 % is read, however close.
+TEST(ReadRatePercent, RefusesRatesAtOrBelowMinus100) {
+    const struct Case {
+        std::u16string_view text;
+        bool german;
+        std::optional<double> rate;
+    } cases[] = {
+        {u"-100", false, std::nullopt},
+        {u"-100 %", false, std::nullopt},
+        {u"-100,0", true, std::nullopt},
+        {u"-150", false, std::nullopt},
+        {u"-1e2", false, std::nullopt},
+        {u"-1e300", false, std::nullopt},
+        // The double nearest -99.99999999999999999 is -100 itself.
+        {u"-99.99999999999999999", false, std::nullopt},
+        {u"-99.9999999999999", false, -99.9999999999999},
+        {u"-99,99", true, -99.99},
+        {u"-99.99%", false, -99.99},
+        {u"0", false, 0},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(numtext::ToUtf8(c.text));
+        Lines messages;
+        const std::optional<double> rate =
+            ReadRatePercent(c.text, c.german ? DeDeSettings() : EnUsSettings(),
+                            [&](std::u16string_view m) { messages.emplace_back(m); });
+        EXPECT_EQ(rate, c.rate);
+        // Named as typed, with the reason.
+        EXPECT_EQ(messages, c.rate ? Lines{}
+                                   : Lines{u"rate " + std::u16string(c.text)
+                                           + u" is no good: a rate must be above -100 %."});
+        if (rate) {
+            EXPECT_GT(GrowthFactorOfRate(*rate), 0);
+        }
     }
 }
 
@@ -201,8 +246,14 @@ TEST(PresentValueAtRate, BadInputActsAsPresentValue) {
          u"5",
          u"amount 25o0 in row 1 is no good.",
          Fault::kNone},
-        {"-100 % at a later time", kTenPerCent, u"-100", u"", Fault::kZeroDivide},
-        {"below -100 % at a fractional time", {{u"0.5", u"1"}}, u"-150", u"", Fault::kInvalidOp},
+        // Once the division-by-zero fault, and the invalid operation: no rate at all.
+        {"-100 % at a later time", kTenPerCent, u"-100",
+         u"rate -100 is no good: a rate must be above -100 %.", Fault::kNone},
+        {"below -100 % at a fractional time",
+         {{u"0.5", u"1"}},
+         u"-150",
+         u"rate -150 is no good: a rate must be above -100 %.",
+         Fault::kNone},
         {"an overflowing power", {{u"-3000", u"1"}}, u"100", u"", Fault::kOverflow},
     };
 
@@ -349,8 +400,12 @@ TEST(ModifiedRateOfReturn, SaysWhyThereIsNone) {
          {{u"0", u"1"}, {u"1", u"-1"}},
          u"-100",
          u"5",
-         u"",
-         Fault::kZeroDivide},
+         u"rate -100 is no good: a rate must be above -100 %.",
+         Fault::kNone},
+        {"reinvested below -100 %", kFiveYears, u"10", u"-150 %",
+         u"rate -150 % is no good: a rate must be above -100 %.", Fault::kNone},
+        {"both refused: the finance rate named", kFiveYears, u"-200", u"x",
+         u"rate -200 is no good: a rate must be above -100 %.", Fault::kNone},
         {"a root beyond the range",
          {{u"0", u"-1"}, {u"1e-300", u"2"}},
          u"10",

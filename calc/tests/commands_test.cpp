@@ -1,9 +1,14 @@
 #include "calc/commands.h"
 
+#include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -11,6 +16,8 @@
 #include "calc/present_value.h"
 #include "calc/secant.h"
 #include "calc/tests/calc_test_util.h"
+#include "numtext/format_text.h"
+#include "numtext/utf.h"
 #include "testing/example_settings.h"
 #include "testing/header_examples.h"
 
@@ -292,6 +299,190 @@ TEST(RateOfReturn, Lines) {
     }
 }
 
+// Tables whose search meets the tolerance at a rate: their lines stay as the search has
+// always printed them, to the character.
+TEST(RateOfReturn, RealRatesKeepTheirLines) {
+    const struct Case {
+        const char* name;
+        std::vector<Row> rows;
+        bool german;
+        std::u16string_view line;
+    } cases[] = {
+        {"a textbook project",
+         {{u"0", u"-120000"},
+          {u"1", u"39000"},
+          {u"2", u"30000"},
+          {u"3", u"21000"},
+          {u"4", u"37000"},
+          {u"5", u"46000"}},
+         false,
+         u"Rate of return is 13.07 % after 4 iterations"},
+        {"two outlays",
+         {{u"0", u"-100"}, {u"1", u"-50"}, {u"2", u"200"}},
+         false,
+         u"Rate of return is 18.61 % after 4 iterations"},
+        {"half periods",
+         {{u"0", u"-1000"}, {u"0.5", u"300"}, {u"1.5", u"400"}, {u"2.5", u"500"}},
+         false,
+         u"Rate of return is 11.83 % after 3 iterations"},
+        {"a loan",
+         {{u"0", u"100"}, {u"1", u"-250"}},
+         false,
+         u"Rate of return is 150.00 % after 6 iterations"},
+        {"a negative time",
+         {{u"-1", u"-100"}, {u"0", u"105"}},
+         false,
+         u"Rate of return is 5.00 % after 1 iterations"},
+        // Zeros at 10 % and 20 %: the search finds the first.
+        {"two rates",
+         {{u"0", u"-100"}, {u"1", u"230"}, {u"2", u"-132"}},
+         false,
+         u"Rate of return is 10.00 % after 1 iterations"},
+        {"a far-off return",
+         {{u"0", u"-100"}, {u"20", u"1000"}},
+         false,
+         u"Rate of return is 12.20 % after 5 iterations"},
+        {"sign changes three times, decimal comma",
+         {{u"0", u"-100"}, {u"1", u"60"}, {u"2", u"-10"}, {u"3", u"70"}},
+         true,
+         u"Rate of return is 9,37 % after 2 iterations"},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome =
+            RunCommand(RateOfReturn, c.rows, c.german ? DeDeSettings() : EnUsSettings());
+        EXPECT_EQ(outcome.log, (Lines{kEarlier, std::u16string(c.line)}));
+        EXPECT_TRUE(outcome.messages.empty());
+        EXPECT_EQ(outcome.fault, Fault::kNone);
+    }
+}
+
+// Tables whose search meets the tolerance at a point that is no rate: the present value
+// fades towards zero far out, or is zero at a growth factor at or below 0. Each note says
+// what the line read before the search looked beside its end point.
+TEST(RateOfReturn, PointsThatAreNoRateFailToConverge) {
+    const struct Case {
+        const char* name;
+        std::vector<Row> rows;
+    } cases[] = {
+        // The rate is -42.61 %; the search ran to "-2931088.86 % after 21 iterations".
+        {"a growth factor below 0", {{u"1", u"230"}, {u"2", u"-132"}}},
+        {"a growth factor below 0, a zero flow at time 0",
+         {{u"0", u"0"}, {u"1", u"230"}, {u"2", u"-132"}}},
+        // "69832.67 % after 14 iterations"
+        {"amounts that never change sign", {{u"1", u"5"}, {u"2", u"3"}}},
+        // "1321479.13 % after 20 iterations"
+        {"two negative amounts", {{u"1", u"-100"}, {u"2", u"-50"}}},
+        // "142730.90 % after 20 iterations"
+        {"one amount at a half period", {{u"1.5", u"-456"}}},
+        // "165.00 % after 1 iterations": every present value is within the tolerance.
+        {"amounts below the tolerance", {{u"0", u"0.001"}, {u"1", u"0.002"}}},
+        // "0.00 % after 1 iterations": the present value touches zero without crossing it.
+        {"a zero without a change of sign", {{u"0", u"1"}, {u"1", u"-2"}, {u"2", u"1"}}},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome outcome = RunCommand(RateOfReturn, c.rows, EnUsSettings());
+        EXPECT_EQ(outcome.log, (Lines{kEarlier, u"Failed to converge"}));
+        EXPECT_TRUE(outcome.messages.empty());
+        EXPECT_EQ(outcome.fault, Fault::kNone);
+    }
+}
+
+// The line the search gave before it looked beside its end point: the rate line wherever
+// it met the tolerance. Nothing for a bad cell or a fault.
+std::optional<std::u16string> LineWithoutTheLookBeside(const table::MemoryTable& table,
+                                                       const numtext::TFormatSettings& fs,
+                                                       double& x) {
+    std::optional<SecantResult> result;
+    const Fault fault = FaultOf([&] {
+        result = SecantSearch(
+            [&](double g) { return PresentValue(table, g, fs, [](std::u16string_view) {}); });
+    });
+    if (fault != Fault::kNone || !result) {
+        return std::nullopt;
+    }
+    x = result->x;
+    if (result->iterations > kMaxIterations) {
+        return std::u16string(kFailedToConvergeLine);
+    }
+    return numtext::FormatText(kRateOfReturnLine,
+                               {RatePercent(result->x), std::int32_t{result->iterations}}, fs);
+}
+
+// The present value in the test's own arithmetic: powl and a long double sum.
+long double OwnPresentValue(const std::vector<std::pair<double, double>>& flows, long double x) {
+    long double sum = 0;
+    for (const auto& [time, amount] : flows) {
+        sum += amount * std::pow(x, -static_cast<long double>(time));
+    }
+    return sum;
+}
+
+// Whether the test's own present value changes sign between 1 % below and 1 % above x.
+bool OwnSignChange(const std::vector<std::pair<double, double>>& flows, double x) {
+    if (!(x > 0)) {
+        return false;
+    }
+    const long double below = OwnPresentValue(flows, x * 0.99L);
+    const long double above = OwnPresentValue(flows, x * 1.01L);
+    return (below < 0 && above > 0) || (below > 0 && above < 0);
+}
+
+// Small random tables, as a user tries them: every line printed names a point beside which
+// the present value changes sign, every line of such a point is the line the search always
+// printed, and every other line it printed is now "Failed to converge".
+TEST(RateOfReturn, RandomTablesPrintOnlyRates) {
+    std::mt19937 random(20240533);
+    const std::u16string_view times[] = {u"0", u"1", u"2", u"3", u"4", u"5", u"0.5", u"1.5", u"10"};
+    std::uniform_int_distribution<std::size_t> pick_time(0, std::size(times) - 1);
+    std::uniform_int_distribution<int> pick_rows(1, 5);
+    std::uniform_int_distribution<int> pick_amount(-500, 500);
+    int kept = 0;
+    int mended = 0;
+    for (int trial = 0; trial < 2000; ++trial) {
+        const int row_count = pick_rows(random);
+        std::vector<std::u16string> amounts;
+        std::vector<Row> rows;
+        std::vector<std::pair<double, double>> flows;
+        amounts.reserve(static_cast<std::size_t>(row_count));
+        for (int r = 0; r < row_count; ++r) {
+            const std::u16string_view time = times[pick_time(random)];
+            const int amount = pick_amount(random);
+            const std::string digits = std::to_string(amount);
+            amounts.emplace_back(digits.begin(), digits.end());
+            rows.push_back({time, amounts.back()});
+            flows.emplace_back(std::stod(std::string(time.begin(), time.end())), amount);
+        }
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        const table::MemoryTable table = TableOf(rows);
+        double x = 0;
+        const std::optional<std::u16string> before =
+            LineWithoutTheLookBeside(table, EnUsSettings(), x);
+        const Outcome outcome = RunCommand(RateOfReturn, rows, EnUsSettings());
+        if (!before) {
+            EXPECT_EQ(outcome.log, Lines{kEarlier});  // a fault, as before
+            continue;
+        }
+        ASSERT_EQ(outcome.log.size(), 2U);
+        const std::u16string& line = outcome.log[1];
+        if (*before == kFailedToConvergeLine) {
+            EXPECT_EQ(line, kFailedToConvergeLine);
+        } else if (OwnSignChange(flows, x)) {
+            EXPECT_EQ(line, *before);
+            ++kept;
+        } else {
+            EXPECT_EQ(line, kFailedToConvergeLine) << numtext::ToUtf8(*before);
+            ++mended;
+        }
+    }
+    // Both kinds of point are common among such tables.
+    EXPECT_GT(kept, 200);
+    EXPECT_GT(mended, 200);
+}
+
 struct ToleranceCase {
     const char* name;
     double pv;
@@ -432,6 +623,50 @@ TEST(Secant, StartingPointsWithoutValue) {
     EXPECT_EQ(calls, 2);
 }
 
+// The look beside the search's end point: opposite signs at 1 % below and above it.
+TEST(Secant, IsRateOfReturn) {
+    const struct Case {
+        const char* name;
+        double x;
+        std::optional<double> below;
+        std::optional<double> above;
+        bool rate;
+    } cases[] = {
+        {"falling through zero", 1.1, 0.5, -0.5, true},
+        {"rising through zero", 0.9, -0.5, 0.5, true},
+        {"the same sign", 1.1, 0.5, 0.25, false},
+        {"a zero beside it is no change", 1.1, 0, -0.5, false},
+        {"nothing below", 1.1, std::nullopt, -0.5, false},
+        {"nothing above", 1.1, 0.5, std::nullopt, false},
+        {"growth factor 0", 0, 0.5, -0.5, false},
+        {"a negative growth factor", -2, 0.5, -0.5, false},
+        {"beyond the double range above", 1.79e308, 0.5, -0.5, false},
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<double> points;
+        const bool rate = IsRateOfReturn(c.x, [&](double g) {
+            points.push_back(g);
+            return points.size() == 1 ? c.below : c.above;
+        });
+        EXPECT_EQ(rate, c.rate);
+        // Neither evaluation where there is no rate to look beside.
+        EXPECT_EQ(points.empty(), !SignCheckPoints(c.x).has_value());
+    }
+}
+
+// A present value that would fault beside the point shows no change of sign, and leaves
+// no floating-point condition pending.
+TEST(Secant, IsRateOfReturnRaisesNoFault) {
+    // 0.099^-5000 leaves the 80-bit range.
+    const std::vector<CashFlow> flows = {{0, -1}, {5000, 1}};
+    const std::vector<DiscountTerm> terms = DiscountTerms(flows);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    EXPECT_FALSE(IsRateOfReturn(0.1, [&](double g) { return PresentValueOrNothing(terms, g); }));
+    EXPECT_EQ(std::fetestexcept(FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW), 0);
+}
+
 // The examples of commands.h, read from the header.
 TEST(CommentExamples, CommandsHeader) {
     using korveline::testing::HeaderExample;
@@ -457,6 +692,19 @@ TEST(CommentExamples, SecantHeader) {
            [&](const HeaderExample& e) {
                ASSERT_TRUE(e.result == "true" || e.result == "false");
                EXPECT_EQ(WithinTolerance(number(e.args[0])), e.result == "true");
+           }}},
+         {"SignCheckPoints",
+          {1,
+           [&](const HeaderExample& e) {
+               const auto points = SignCheckPoints(number(e.args[0]));
+               if (e.result == "nothing") {
+                   EXPECT_EQ(points, std::nullopt);
+                   return;
+               }
+               ASSERT_EQ(e.fields.size(), 2U);
+               ASSERT_TRUE(points.has_value());
+               EXPECT_EQ(points->first, number(e.fields[0]));
+               EXPECT_EQ(points->second, number(e.fields[1]));
            }}},
          {"SecantPoint", {4, [&](const HeaderExample& e) {
                               const auto point = [&] {
