@@ -17,7 +17,7 @@ struct TFormatSettings {
     std::uint8_t CurrencyFormat = 0;    ///< 0 Sn, 1 nS, 2 S n, 3 n S
     std::uint8_t NegCurrFormat = 0;     ///< 0 to 15, see MoneyText
     std::uint8_t CurrencyDecimals = 0;
-    ShortDateForm ShortDate;  ///< the C locale's month/day/year with "/" unless read
+    ShortDateForm ShortDate{};  ///< the C locale's month/day/year with "/" unless read
 };
 
 /// The locale items the settings are made from, as `localeconv()` gives them:

@@ -53,7 +53,7 @@ numtext::TFormatSettings Settings(const QString& name) {
         fs.ThousandSeparator = u'\u202f';
         return fs;
     }
-    return {u'.', u'\0', u"", 0, 0, 0, {}};  // C.UTF-8
+    return {u'.', u'\0', u"", 0, 0, 0};  // C.UTF-8
 }
 
 // A scenario in korveline-batch's own words; "@" in an argument stands for the test's

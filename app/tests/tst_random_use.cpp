@@ -86,7 +86,7 @@ numtext::TFormatSettings Settings(int kind) {
             return fs;
         }
         default:  // a locale without a decimal separator or grouping
-            return {u'\0', u'\0', u"", 1, 5, 0, {}};
+            return {u'\0', u'\0', u"", 1, 5, 0};
     }
 }
 

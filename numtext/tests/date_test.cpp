@@ -231,7 +231,7 @@ TEST(ShortDate, WindowsPatterns) {
         {u"M/d/yyyy", {DateOrder::kMonthDayYear, u'/', false, false}},  // en-US
         {u"dd.MM.yyyy", kDmyDot},                                       // de-DE, ru-RU
         {u"dd/MM/yyyy", kDmySlash},                                     // fr-FR, en-GB
-        {u"d.M.yyyy", {DateOrder::kDayMonthYear, u'.', false, false}},  // fi-FI
+        {u"d.M.yyyy", {DateOrder::kDayMonthYear, u'.', false, false}},  // fi-FI, Wine's de-DE
         {u"d-M-yyyy", {DateOrder::kDayMonthYear, u'-', false, false}},  // nl-NL
         {u"yyyy/MM/dd", {DateOrder::kYearMonthDay, u'/', true, true}},  // ja-JP
         {u"yyyy/M/d", {DateOrder::kYearMonthDay, u'/', false, false}},  // zh-CN

@@ -25,8 +25,9 @@ TEST(WindowsSettings, ReadUserSettingsFollowsTheUserLocale) {
         // The short date month/day/year without leading zeros: 8/1/2026.
         {"en-US", {u'.', u',', u"$", 0, 0, 2, {DateOrder::kMonthDayYear, u'/', false, false}}},
         // The currency after the amount, a space between: -15,38 €.
-        // The short date day.month.year: 01.08.2026.
-        {"de-DE", {u',', u'.', u"\u20AC", 3, 8, 2, {DateOrder::kDayMonthYear, u'.', true, true}}},
+        // The short date day.month.year: Wine's de-DE gives "d.M.yyyy", 1.8.2026 (Windows'
+        // own gives "dd.MM.yyyy"; date_test maps both).
+        {"de-DE", {u',', u'.', u"\u20AC", 3, 8, 2, {DateOrder::kDayMonthYear, u'.', false, false}}},
         // A no-break space between thousands, the currency after the amount, a negative
         // amount in brackets: (15,38 €).
         // The short date day/month/year: 01/08/2026.
