@@ -1,6 +1,7 @@
 #include "calc/all_rates.h"
 
 #include <algorithm>
+#include <cfenv>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "calc/cash_flows.h"
 #include "calc/commands.h"
+#include "calc/geometric_scan.h"
 #include "calc/present_value.h"
 #include "numtext/format_text.h"
 
@@ -44,6 +46,7 @@ int Sign(double value) {
 struct Point {
     double x;
     double pv;
+    bool exact = true;  // pv is PresentValueOf's value, not only its sign
 };
 
 // Narrows a sign change between `a` and `b` (a.x < b.x, signs opposite and non-zero)
@@ -80,17 +83,119 @@ std::optional<AllRates> FindAllRates(const table::CellTable& table,
     return FindAllRates(*flows);
 }
 
-AllRates FindAllRates(std::span<const CashFlow> flows) {
+namespace {
+
+// The search's evaluations: the fast scan's certain signs, PresentValueOf where they are
+// not certain, and PresentValueOf again at the ends of each sign change, which bisection
+// narrows on PresentValueOf alone.
+class Evaluations {
+public:
+    explicit Evaluations(std::span<const CashFlow> flows)
+        : terms_(DiscountTerms(flows)), scan_(flows) {}
+
+    GeometricScan& Scan() { return scan_; }
+
+    std::optional<double> Exact(double x) const { return PresentValueOrNothing(terms_, x); }
+
+    // The point x of the scan, whose fast value is `fast`; nothing where the present value
+    // cannot be evaluated.
+    std::optional<Point> At(double x, const GeometricScan::Value& fast) const {
+        using Kind = GeometricScan::Value::Kind;
+        if (fast.kind == Kind::kSign) {
+            return Point{x, fast.value > 0 ? 1.0 : -1.0, false};
+        }
+        if (fast.kind == Kind::kFault) {
+            return std::nullopt;
+        }
+        const std::optional<double> pv = Exact(x);
+        if (!pv) {
+            return std::nullopt;
+        }
+        return Point{x, *pv, true};
+    }
+
+    // `p` with PresentValueOf's value; nothing if it cannot be evaluated (which a
+    // certain sign rules out).
+    std::optional<Point> MadeExact(const Point& p) const {
+        if (p.exact) {
+            return p;
+        }
+        const std::optional<double> pv = Exact(p.x);
+        if (!pv || Sign(*pv) != Sign(p.pv)) {
+            return std::nullopt;
+        }
+        return Point{p.x, *pv, true};
+    }
+
+    // The growth factor where the present value changes sign between `a` and `b`
+    // (a.x < b.x, signs opposite), by bisection on PresentValueOf.
+    std::optional<double> Root(const Point& a, const Point& b) const {
+        const std::optional<Point> low = MadeExact(a);
+        const std::optional<Point> high = MadeExact(b);
+        if (!low || !high) {
+            return std::nullopt;
+        }
+        return Bisect(*low, *high, [this](double x) { return Exact(x); });
+    }
+
+private:
+    std::vector<DiscountTerm> terms_;
+    GeometricScan scan_;
+};
+
+// The scan below kLowestGrowthFactor toward 0, from `first` (the lowest point of the
+// range, when it could be evaluated) down, until a point cannot be evaluated, the growth
+// factors leave the normal doubles, or `wanted` rates are found. The rates, lowest first.
+std::vector<double> ScanTowardZero(Evaluations& evaluations, std::optional<Point> first,
+                                   long double step, std::size_t wanted) {
+    std::vector<double> found;
+    const long double start = std::log(static_cast<long double>(kLowestGrowthFactor));
+    const long double lowest = std::log(static_cast<long double>(kSmallestScannedFactor));
+    GeometricScan& scan = evaluations.Scan();
+    scan.Start(start - step, -step);
+    std::optional<Point> previous = first;  // the point above, when it gave no zero
+    std::optional<Point> zero_at;           // a point since `previous` that gave zero
+    for (long double z = start - step; z >= lowest && found.size() < wanted; z -= step) {
+        const auto x = static_cast<double>(std::exp(z));
+        const std::optional<Point> point = evaluations.At(x, scan.Next());
+        if (!point) {
+            break;
+        }
+        if (point->pv == 0) {
+            if (previous && !zero_at) {
+                zero_at = point;
+            }
+            continue;
+        }
+        if (previous && Sign(previous->pv) != Sign(point->pv)) {
+            if (zero_at) {
+                found.push_back(zero_at->x);
+            } else if (const std::optional<double> root = evaluations.Root(*point, *previous)) {
+                found.push_back(*root);
+            }
+        }
+        previous = point;
+        zero_at.reset();
+    }
+    std::reverse(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+AllRates FindAllRates(std::span<const CashFlow> flows, RateRange range) {
     AllRates result;
     result.sign_changes = CountSignChanges({flows.begin(), flows.end()});
 
     // The evaluations run on the parsed flows; a fault leaves the point out.
-    const std::vector<DiscountTerm> terms = DiscountTerms(flows);
-    auto evaluate = [&](double x) { return PresentValueOrNothing(terms, x); };
+    Evaluations evaluations(flows);
+    GeometricScan& scan = evaluations.Scan();
 
     const long double low_log = std::log(static_cast<long double>(kLowestGrowthFactor));
     const long double high_log = std::log(static_cast<long double>(kHighestGrowthFactor));
+    scan.Start(low_log, (high_log - low_log) / kScanSteps);
     std::optional<Point> previous;  // the last point evaluated, when it could be
+    std::optional<Point> first;     // the range's lowest point, when it could be evaluated
     double zero_at = 0;             // with `zero_seen`: a point since `previous` giving 0
     bool zero_seen = false;
     bool in_part = false;  // the point before could be evaluated
@@ -101,39 +206,65 @@ AllRates FindAllRates(std::span<const CashFlow> flows) {
         } else if (i < kScanSteps) {
             x = static_cast<double>(std::exp(low_log + (high_log - low_log) * i / kScanSteps));
         }
-        const std::optional<double> pv = evaluate(x);
-        if (!pv) {
+        const std::optional<Point> point = evaluations.At(x, scan.Next());
+        if (!point) {
             in_part = false;
             previous.reset();
             zero_seen = false;
             continue;
+        }
+        if (i == 0) {
+            first = point;
+        }
+        if (i == kScanSteps) {
+            result.highest_sign = Sign(point->pv);
         }
         if (!in_part) {
             result.searched.push_back({x, x});
             in_part = true;
         }
         result.searched.back().high = x;
-        if (*pv == 0) {
+        if (point->pv == 0) {
             if (previous && !zero_seen) {
                 zero_at = x;
                 zero_seen = true;
             }
             continue;
         }
-        if (previous && Sign(previous->pv) != Sign(*pv)) {
-            result.growth_factors.push_back(zero_seen ? zero_at
-                                                      : Bisect(*previous, {x, *pv}, evaluate));
+        if (previous && Sign(previous->pv) != Sign(point->pv)) {
+            if (zero_seen) {
+                result.growth_factors.push_back(zero_at);
+            } else if (const std::optional<double> root = evaluations.Root(*previous, *point)) {
+                result.growth_factors.push_back(*root);
+            }
         }
-        if (!previous) {
-            previous = Point{x, *pv};
-        } else {
-            *previous = {x, *pv};
-        }
+        previous = point;
         zero_seen = false;
     }
     result.whole_range =
         result.searched.size() == 1 && result.searched.front().high == kHighestGrowthFactor
         && result.searched.front().low == std::nextafter(kLowestGrowthFactor, kHighestGrowthFactor);
+
+    // Below the range, only as many rates can exist as the amounts change sign (Descartes'
+    // rule of signs holds for any real exponents); with all of them found the scan is
+    // done. Its step follows the flows' span: the powers change by the same factor per
+    // step whatever the span.
+    const std::size_t wanted = static_cast<std::size_t>(result.sign_changes);
+    if (range == RateRange::kTowardMinus100 && result.growth_factors.size() < wanted) {
+        const auto [earliest, latest] = std::minmax_element(
+            flows.begin(), flows.end(),
+            [](const CashFlow& a, const CashFlow& b) { return a.time < b.time; });
+        const long double span = static_cast<long double>(latest->time) - earliest->time;
+        if (span > 0) {
+            const long double step =
+                std::max((high_log - low_log) / kScanSteps, kLowScanSpanStep / span);
+            std::vector<double> below =
+                ScanTowardZero(evaluations, first, step, wanted - result.growth_factors.size());
+            result.growth_factors.insert(result.growth_factors.begin(), below.begin(), below.end());
+        }
+    }
+    // As a thrown fault does, the scan leaves no condition pending.
+    std::feclearexcept(FE_ALL_EXCEPT);
     return result;
 }
 
