@@ -217,6 +217,8 @@ private slots:
                         break;
                     case K::kPlot:
                         QFAIL("the window draws its picture on the screen, not into a file");
+                    case K::kAppraise:
+                        QFAIL("the scripts appraise nothing yet");
                 }
             }
             const QString memo = form.Memo1->toPlainText();
