@@ -328,6 +328,64 @@ TEST(DatedRates, LinesUnderEveryLocale) {
     }
 }
 
+// Random dated tables: every rate the model finds in the range, the search finds too, and
+// no other (tables whose rates lie closer together than the model's own scan can part, or
+// at the range's ends, are left out).
+TEST(DatedRates, RandomTablesAgainstTheModel) {
+    std::uint64_t state = 20260801;
+    const auto next = [&](int n) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(n));
+    };
+    int rates = 0;
+    int tables = 0;
+    for (int table = 0; table < 150; ++table) {
+        std::vector<DatedFlow> flows;
+        const std::int64_t start = ModelDays({1850 + next(200), 1, 1});
+        const int count = 2 + next(6);
+        const int span = 1 + next(next(2) == 0 ? 60 : 8000);
+        for (int i = 0; i < count; ++i) {
+            const int day = i == 0 ? 0 : next(span + 1);
+            const double amount = (next(2) == 0 ? -1 : 1) * (1 + next(100000)) / 100.0;
+            const numtext::CivilDate date =
+                numtext::CivilFromDays(numtext::DaysFromCivil({1, 1, 1}) + start + day);
+            flows.push_back({date, i == 0 ? -std::fabs(amount) : amount});
+        }
+        const DatedModel model(flows);
+        const std::vector<Quad> expected =
+            model.Roots(kLowestGrowthFactor, kHighestGrowthFactor, 1 << 15);
+        bool clear = true;
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const auto x = static_cast<double>(expected[i]);
+            clear = clear && x > kLowestGrowthFactor * 1.01 && x < kHighestGrowthFactor / 1.01
+                    && (i == 0 || x > static_cast<double>(expected[i - 1]) * 1.001);
+        }
+        if (!clear) {
+            continue;
+        }
+        const std::optional<TableFlows> read =
+            ReadTableFlows(DatedTable(flows, numtext::testing::EnUsSettings()),
+                           numtext::testing::EnUsSettings(), [](std::u16string_view) { FAIL(); });
+        ASSERT_TRUE(read);
+        std::vector<double> found;
+        for (const double x :
+             FindAllRates(read->flows, RateRange::kTowardMinus100).growth_factors) {
+            if (x > kLowestGrowthFactor) {
+                found.push_back(x);
+            }
+        }
+        ASSERT_EQ(found.size(), expected.size()) << "table " << table;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            const auto want = static_cast<double>(expected[i]);
+            EXPECT_NEAR(found[i], want, 1e-11 * want) << "table " << table;
+        }
+        rates += static_cast<int>(found.size());
+        ++tables;
+    }
+    EXPECT_GT(tables, 100);
+    EXPECT_GT(rates, 60);
+}
+
 // Where the present value touches zero without crossing it (a double root), the search
 // that brackets nothing still finds it.
 TEST(DatedRates, ARateWhereThePresentValueTouchesZero) {
