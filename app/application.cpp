@@ -1,22 +1,20 @@
 #include "app/application.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <optional>
+#include <string>
+#include <string_view>
 
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
 #include "app/message_box.h"
+#include "files/command_line.h"
 #include "numtext/display_text.h"
 #include "numtext/utf.h"
-#include "table/command_line.h"
 
 namespace korveline::app {
 namespace {
@@ -102,57 +100,35 @@ private:
     std::function<void()> action_;
 };
 
+constexpr std::string_view kOptionsText =
+    "Usage: korveline [FILE]\n"
+    "A calculator for discounted cash flows: the present value of a table of flows at\n"
+    "0 % to 30 %, and their rate of return.\n"
+    "\n"
+    "  FILE       a tab-separated cash-flow file (.tsv) to load at start, as File > Load\n"
+    "             does\n"
+    "  --help     print this help and exit\n"
+    "  --version  print the version and exit\n";
+
+const std::string& UsageText() {
+    static const std::string text = std::string(kOptionsText) + std::string(DisplayHelp());
+    return text;
+}
+
 void PrintUsageError(const std::string& what) {
     PrintOptionText("korveline: " + what + '\n' + std::string(kUsageText), stderr);
 }
 
 }  // namespace
 
+const std::string_view kUsageText = UsageText();
+
 void PrintOptionText(std::string_view text, std::FILE* stream) {
     std::fwrite(text.data(), 1, text.size(), stream);
     if (std::fflush(stream) == 0 && std::ferror(stream) == 0) {
         return;
     }
-#ifdef Q_OS_WIN
-    std::optional<QApplication> own;
-    static int own_argc = 1;
-    static char own_name[] = "korveline";
-    static char* own_argv[] = {own_name, nullptr};
-    if (QCoreApplication::instance() == nullptr) {
-        own.emplace(own_argc, own_argv);
-    }
-    // In a fixed-width font, as a console shows it: the help's columns line up.
-    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    QMessageBox box(stream == stderr ? QMessageBox::Warning : QMessageBox::Information,
-                    QStringLiteral("korveline"),
-                    QStringLiteral("<pre>") + shown.toHtmlEscaped() + QStringLiteral("</pre>"));
-    box.setTextFormat(Qt::RichText);
-    box.exec();
-#endif
-}
-
-bool DisplayMayExist(int argc, char** argv) {
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    // These desktops are always there; only X11 and Wayland are found from the
-    // environment.
-    static_cast<void>(argc);
-    static_cast<void>(argv);
-    return true;
-#else
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    if (set("QT_QPA_PLATFORM") || set("DISPLAY") || set("WAYLAND_DISPLAY")) {
-        return true;
-    }
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0) {
-            return true;
-        }
-    }
-    return false;
-#endif
+    ShowOptionTextWithoutConsole(text, stream);
 }
 
 Application::Application(int& argc, char** argv)
@@ -209,7 +185,7 @@ int Application::Run() {
     main_form_.reset(make_form_());
     main_form_->show();
     if (!files.empty()) {
-        new WhenExposed(main_form_.get(), [open = open_file_, name = table::FileNameFromCommandLine(
+        new WhenExposed(main_form_.get(), [open = open_file_, name = files::FileNameFromCommandLine(
                                                                   files.front())] { open(name); });
     }
     return QApplication::exec();

@@ -11,6 +11,7 @@
 
 #include <QtGlobal>
 
+#include "app/desktop.h"
 #include "numtext/format_settings.h"
 
 QT_BEGIN_NAMESPACE
@@ -99,32 +100,13 @@ inline constexpr std::string_view kNoDisplayMessage =
     "korveline: no display was found. Start it in a desktop session, or without one as: "
     "xvfb-run korveline";
 
-/// What `korveline --help` prints.
-inline constexpr std::string_view kUsageText =
-    "Usage: korveline [FILE]\n"
-    "A calculator for discounted cash flows: the present value of a table of flows at\n"
-    "0 % to 30 %, and their rate of return.\n"
-    "\n"
-    "  FILE       a tab-separated cash-flow file (.tsv) to load at start, as File > Load\n"
-    "             does\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n"
-#ifndef Q_OS_WIN
-    "\n"
-    "The window needs a display: start it in a desktop session, or without one as\n"
-    "  xvfb-run korveline\n"
-#endif
-    ;
+/// What `korveline --help` prints: the options, then, where a display may be missing,
+/// how to start the window without one (DisplayHelp, desktop.h).
+extern const std::string_view kUsageText;
 
 /// Writes a text of the options (the help, the version, a usage error) to `stream`. On
 /// Windows the window is a program without a console, whose output reaches nothing unless
 /// it was redirected: when the write fails there, the text is shown in a message box.
 void PrintOptionText(std::string_view text, std::FILE* stream);
-
-/// False when no display can be reached for certain: the platform is not chosen (by
-/// QT_QPA_PLATFORM or a "-platform" argument) and neither DISPLAY nor WAYLAND_DISPLAY is
-/// set. True does not promise a connection; Application::Initialize reports a failed one.
-/// On Windows and macOS, whose desktop is always there: true.
-bool DisplayMayExist(int argc, char** argv);
 
 }  // namespace korveline::app

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPersistentModelIndex>
 
-#include "app/own_undo_first.h"
 #include "app/string_grid.h"
+#include "app/undo_typing_first.h"
 
 namespace korveline::app {
 namespace {
@@ -39,7 +39,7 @@ QWidget* CellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         // The line editor's own limit is 32,767 characters; a cell has none.
         line->setMaxLength(std::numeric_limits<int>::max());
-        OwnUndoFirst(line);
+        UndoTypingFirst(line);
         StringGrid* grid = grid_;
         const QPersistentModelIndex cell(index);
         // textEdited covers typing, pasting, cutting, dropping and the editor's own undo,
@@ -122,8 +122,8 @@ bool CellDelegate::eventFilter(QObject* object, QEvent* event) {
             || (key->key() == Qt::Key_Tab && key->modifiers().testFlag(Qt::ShiftModifier));
         if (auto* editor = qobject_cast<QWidget*>(object);
             editor != nullptr && plain && (key->key() == Qt::Key_Tab || backtab)) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+            Q_EMIT commitData(editor);
+            Q_EMIT closeEditor(editor, QAbstractItemDelegate::NoHint);
             grid_->FocusNextControl(!backtab);
             return true;
         }

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "app/qt_text.h"
 
@@ -22,7 +23,8 @@ void DocumentStep::redo() {
     }
 }
 
-Document::Document(std::function<void()> on_change) : on_change_(std::move(on_change)) {
+Document::Document(std::function<void()> on_change, AskFn ask, SaveFn save)
+    : on_change_(std::move(on_change)), ask_(std::move(ask)), save_(std::move(save)) {
     history_.setUndoLimit(kHistorySteps);
     QObject::connect(&history_, &QUndoStack::indexChanged, &history_, [this] {
         if (end_approved_at_ && *end_approved_at_ != Revision()) {
@@ -51,27 +53,44 @@ void Document::Record(DocumentStep* step) {
     step->document_ = this;
     step->before_ = Revision();
     step->after_ = step->ChangesTable() ? ++last_revision_ : step->before_;
-    ++records_;
+    if (loading_) {  // RecordLoad gives it the file states, then pushes it
+        assert(loaded_step_ == nullptr);
+        loaded_step_.reset(step);
+        return;
+    }
     history_.push(step);
 }
 
 void Document::RecordLoad(std::u16string_view name, const std::function<void()>& load) {
-    const std::uint64_t records_before = records_;
     const DocumentStep::FileState before{file_name_, saved_revision_};
-    load();
+    {
+        // The load's step is pushed once the load is over; a load that throws part-way
+        // leaves it as a step without file states.
+        loading_ = true;
+        const auto push = qScopeGuard([this] {
+            loading_ = false;
+            if (loaded_step_ != nullptr) {
+                history_.push(loaded_step_.release());
+            }
+        });
+        load();
+        if (loaded_step_ != nullptr) {
+            loaded_step_->file_.emplace(
+                before, DocumentStep::FileState{std::u16string(name), loaded_step_->after_});
+        }
+    }
     file_name_ = name;
     saved_revision_ = Revision();
-    if (records_ != records_before && history_.index() > 0) {
-        auto* step = static_cast<DocumentStep*>(
-            const_cast<QUndoCommand*>(history_.command(history_.index() - 1)));
-        step->file_.emplace(before, DocumentStep::FileState{file_name_, saved_revision_});
-    }
     on_change_();
 }
 
-void Document::StartFrom(std::u16string_view name, const std::function<void()>& load) {
-    assert(history_.count() == 0);
-    load();            // a load that fails part-way leaves its step, as File > Load does
+void Document::StartFrom(std::u16string_view name, const std::function<void()>& load,
+                         const std::function<void()>& record_load) {
+    if (history_.count() > 0) {
+        RecordLoad(name, record_load);
+        return;
+    }
+    load();
     history_.clear();  // read whole, the file is where the history starts
     start_revision_ = ++last_revision_;
     file_name_ = name;
@@ -79,13 +98,9 @@ void Document::StartFrom(std::u16string_view name, const std::function<void()>& 
     on_change_();
 }
 
-bool Document::WouldReplaceAnother(std::u16string_view name) const {
-    const QFileInfo target(ToQString(name));
-    if (!target.isFile()) {  // a new name, or a folder or device that Save refuses anyway
-        return false;
-    }
-    // Equal QFileInfos of existing files name the same file (by canonical path).
-    return file_name_.empty() || target != QFileInfo(ToQString(file_name_));
+bool Document::WouldReplaceAnother(bool existing_file, bool same_file) const {
+    // A new name, or a folder or device that Save refuses anyway: nothing is replaced.
+    return existing_file && (file_name_.empty() || !same_file);
 }
 
 void Document::MarkSaved(std::u16string_view name) {
@@ -116,13 +131,13 @@ QString Document::Title(std::u16string_view caption) const {
     return title;
 }
 
-bool Document::MayClose(const AskFn& ask, const SaveFn& save) {
+bool Document::MayClose() {
     if (!Changed()) {
         return true;
     }
-    switch (ask()) {
+    switch (ask_()) {
         case CloseAnswer::kSave:
-            save();
+            save_();
             return !Changed();
         case CloseAnswer::kDiscard:
             return true;
@@ -132,22 +147,22 @@ bool Document::MayClose(const AskFn& ask, const SaveFn& save) {
     return false;
 }
 
-bool Document::LetSessionEnd(bool may_ask, const AskFn& ask, const SaveFn& save) {
-    if (!Changed() || !may_ask) {
+bool Document::LetSessionEnd(const std::function<bool()>& may_ask) {
+    if (!Changed() || !may_ask()) {
         return true;
     }
-    if (!MayClose(ask, save)) {
+    if (!MayClose()) {
         return false;
     }
     end_approved_at_ = Revision();
     return true;
 }
 
-bool Document::MayCloseNow(const AskFn& ask, const SaveFn& save) {
+bool Document::MayCloseNow() {
     if (std::exchange(end_approved_at_, std::nullopt) == Revision()) {
         return true;
     }
-    return MayClose(ask, save);
+    return MayClose();
 }
 
 }  // namespace korveline::app

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,14 +56,20 @@ private:
     std::optional<std::pair<FileState, FileState>> file_;  // before and after
 };
 
-/// The document a window shows, free of any widget: the table's history (Qt's undo stack),
-/// the name of the file last loaded or saved, whether the table differs from that file (or
-/// from the fresh table before either), the title that says so, and whether the window may
-/// close or the desktop's session end.
+/// The document a window shows, free of any widget and of the file system: the table's
+/// history (Qt's undo stack), the name of the file last loaded or saved, whether the table
+/// differs from that file (or from the fresh table before either), the title that says so,
+/// and whether the window may close or the desktop's session end.
 class Document {
 public:
-    /// `on_change` runs whenever the title or the unsaved state may have changed.
-    explicit Document(std::function<void()> on_change);
+    /// What the document does to ask about unsaved changes, and to save them.
+    using AskFn = std::function<CloseAnswer()>;
+    using SaveFn = std::function<void()>;
+
+    /// `on_change` runs whenever the title or the unsaved state may have changed; `ask`
+    /// asks whether unsaved changes are to be saved (the close question), and `save` saves
+    /// them (File > Save), whenever the window's close or the desktop's log-out needs it.
+    Document(std::function<void()> on_change, AskFn ask, SaveFn save);
 
     /// Gives up the history without a word to anybody: no change is reported any more.
     ~Document();
@@ -88,11 +95,13 @@ public:
     /// the table. A `load` that throws changes neither name nor saved state.
     void RecordLoad(std::u16string_view name, const std::function<void()>& load);
 
-    /// The file the window starts on, with the history still empty: `load` reads it into
-    /// the table, recording its change as File > Load does; once read whole, that table is
-    /// the starting state, not a step: unchanged and named `name`, as the fresh table was.
-    /// A `load` that throws leaves what it recorded, and neither name nor saved state.
-    void StartFrom(std::u16string_view name, const std::function<void()>& load);
+    /// The file the window starts on. With the history still empty, `load` reads it into
+    /// the table; once read whole, that table is the starting state, not a step: unchanged
+    /// and named `name`, as the fresh table was. A `load` that throws leaves the table as
+    /// far as it was read, and neither name nor saved state. With steps in the history
+    /// already, the file is read as File > Load reads one: RecordLoad(name, record_load).
+    void StartFrom(std::u16string_view name, const std::function<void()>& load,
+                   const std::function<void()>& record_load);
 
     /// After the table was written to `name`: the table as it is now is the saved one.
     void MarkSaved(std::u16string_view name);
@@ -100,9 +109,11 @@ public:
     /// The file last loaded or saved; empty before either.
     const std::u16string& FileName() const { return file_name_; }
 
-    /// Whether saving to `name` would write over an existing file other than FileName
-    /// (the same file by another name, or through a link, is the document's own).
-    bool WouldReplaceAnother(std::u16string_view name) const;
+    /// Whether saving would write over an existing file other than FileName, given what
+    /// the file system says of the name chosen: whether it is an `existing_file`, and
+    /// whether it is the `same_file` as FileName (by another name, or through a link: the
+    /// document's own).
+    bool WouldReplaceAnother(bool existing_file, bool same_file) const;
 
     /// Whether the table differs from what was last loaded or saved, or from the starting
     /// table before either (undoing back to that state counts as no difference).
@@ -113,26 +124,22 @@ public:
     /// caption, marked "[*]" in front while the table has changed.
     QString Title(std::u16string_view caption) const;
 
-    /// What the document does to ask about unsaved changes, and to save them.
-    using AskFn = std::function<CloseAnswer()>;
-    using SaveFn = std::function<void()>;
+    /// The desktop's log-out: with changes, and `may_ask()` true, asks as the close does
+    /// and gives false when the log-out is to be cancelled; a close that follows
+    /// (MayCloseNow) with the table unchanged meanwhile asks nothing more. Without changes
+    /// (`may_ask` is not called then), or unable to ask, gives true.
+    bool LetSessionEnd(const std::function<bool()>& may_ask);
 
-    /// Whether the window may go now: true without changes; with them, `ask`s: Save runs
-    /// `save` and gives true only when the table was saved; Discard gives true; Cancel false.
-    bool MayClose(const AskFn& ask, const SaveFn& save);
-
-    /// The desktop's log-out: with changes and `may_ask`, asks as MayClose does and gives
-    /// false when the log-out is to be cancelled; a close that follows (MayCloseNow) with
-    /// the table unchanged meanwhile asks nothing more. Without changes, or unable to ask,
-    /// gives true.
-    bool LetSessionEnd(bool may_ask, const AskFn& ask, const SaveFn& save);
-
-    /// The window's close: true when a log-out let it go with the table as it is now (once),
-    /// otherwise as MayClose.
-    bool MayCloseNow(const AskFn& ask, const SaveFn& save);
+    /// The window's close: true when a log-out let it go with the table as it is now
+    /// (once); otherwise true without changes; with them, asks: Save saves and gives true
+    /// only when the table was saved; Discard gives true; Cancel false.
+    bool MayCloseNow();
 
 private:
     friend class DocumentStep;
+
+    // Whether the window may go now: the question of MayCloseNow.
+    bool MayClose();
 
     // The table's revision at the history's present index.
     std::uint64_t Revision() const;
@@ -142,10 +149,13 @@ private:
 
     QUndoStack history_;
     std::function<void()> on_change_;
-    std::uint64_t last_revision_ = 0;   // the newest revision given
-    std::uint64_t start_revision_ = 0;  // the table's before any step
-    std::uint64_t saved_revision_ = 0;  // the table's when last loaded or saved
-    std::uint64_t records_ = 0;         // how many steps were recorded
+    AskFn ask_;
+    SaveFn save_;
+    std::uint64_t last_revision_ = 0;            // the newest revision given
+    std::uint64_t start_revision_ = 0;           // the table's before any step
+    std::uint64_t saved_revision_ = 0;           // the table's when last loaded or saved
+    bool loading_ = false;                       // inside RecordLoad's load
+    std::unique_ptr<DocumentStep> loaded_step_;  // its step, pushed once the load is over
     std::u16string file_name_;
     std::optional<std::uint64_t> end_approved_at_;  // the revision a log-out let go
 };

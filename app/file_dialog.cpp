@@ -22,7 +22,7 @@ bool FileDialog::ShowModal() {
         return false;
     }
     // Qt decodes file names as UTF-8 and lists none that is not, so this is valid UTF-16;
-    // the core turns it back into the same bytes (table/file_name.h).
+    // the core turns it back into the same bytes (files/file_name.h).
     file_name_ = FromQString(kind_ == Kind::kSave
                                  ? NameWithEnding(chosen.front(), dialog->selectedNameFilter())
                                  : chosen.front());

@@ -3,8 +3,6 @@
 #include <string_view>
 #include <utility>
 
-#include <QByteArray>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -14,7 +12,7 @@
 #include <QUrl>
 #include <QWidget>
 
-#include "table/file_name.h"
+#include "app/desktop.h"
 
 namespace korveline::app {
 namespace {
@@ -74,24 +72,7 @@ std::optional<std::u16string> DroppedFileName(const QMimeData& data) {
     if (urls.size() != 1 || !urls.front().isLocalFile()) {
         return std::nullopt;
     }
-#ifdef Q_OS_WIN
-    // Windows names are UTF-16 as the URL holds them: file:///C:/data/a.tsv is
-    // C:\data\a.tsv, file://server/share/a.tsv is \\server\share\a.tsv.
-    const QString name = QDir::toNativeSeparators(urls.front().toLocalFile());
-    if (name.isEmpty()) {
-        return std::nullopt;
-    }
-    return name.toStdU16String();
-#else
-    // The path's own bytes: percent-decoding the encoded form keeps bytes that are not UTF-8.
-    const QByteArray bytes =
-        QByteArray::fromPercentEncoding(urls.front().path(QUrl::FullyEncoded).toLatin1());
-    if (bytes.isEmpty()) {
-        return std::nullopt;
-    }
-    return table::FileNameFromBytes(
-        std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-#endif
+    return LocalFileName(urls.front());
 }
 
 }  // namespace korveline::app

@@ -23,10 +23,10 @@ using OpenDroppedFn = std::function<void(const std::u16string& file_name)>;
 /// calls `open` with the file's name. Other drags go on as before.
 void AcceptFileDrops(QWidget* window, std::initializer_list<QWidget*> also, OpenDroppedFn open);
 
-/// The name of the one local file `data` carries, its bytes kept by the file-name rule
-/// (table/file_name.h), so a name that is not UTF-8 comes through; nothing when `data`
-/// carries no file, several, or one that is not local. On Windows the name is the URL's
-/// UTF-16 path with the system's separators.
+/// The name of the one local file `data` carries (LocalFileName, desktop.h), its bytes kept
+/// by the file-name rule (files/file_name.h), so a name that is not UTF-8 comes through;
+/// nothing when `data` carries no file, several, or one that is not local. On Windows the
+/// name is the URL's UTF-16 path with the system's separators.
 ///   a drag of file:///tmp/flows%20a.tsv gives u"/tmp/flows a.tsv"
 ///   on Windows, file:///C:/data/flows%20a.tsv gives u"C:\data\flows a.tsv"
 std::optional<std::u16string> DroppedFileName(const QMimeData& data);

@@ -3,12 +3,12 @@
 
 #include "app/application.h"
 #include "app/uMain.h"
-#include "table/file_size_limit.h"
+#include "files/file_size_limit.h"
 
 int main(int argc, char* argv[]) {
     // Past the file-size limit a write fails, which Save reports and recovers from,
     // instead of a signal ending the program halfway through a file.
-    korveline::table::KeepRunningPastTheFileSizeLimit();
+    korveline::files::KeepRunningPastTheFileSizeLimit();
     // The options that need no window, and so no display.
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
         korveline::app::PrintOptionText("korveline " KORVELINE_VERSION "\n", stdout);

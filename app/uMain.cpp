@@ -5,18 +5,13 @@
 #include <string>
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLayout>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRect>
-#include <QSessionManager>
-#include <QTimer>
 #include <QUndoStack>
 
 #include "app/application.h"
@@ -24,19 +19,22 @@
 #include "app/document.h"
 #include "app/file_dialog.h"
 #include "app/file_drop.h"
+#include "app/file_identity.h"
 #include "app/grid_cells.h"
 #include "app/grid_change.h"
 #include "app/memo.h"
 #include "app/memo_clear.h"
+#include "app/menu_focus.h"
 #include "app/message_box.h"
-#include "app/own_undo_first.h"
 #include "app/profile_window.h"
 #include "app/qt_text.h"
 #include "app/questions.h"
 #include "app/rate_dialog.h"
 #include "app/repeat_box.h"
+#include "app/session_end.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
+#include "app/undo_typing_first.h"
 #include "calc/all_rates.h"
 #include "calc/commands.h"
 #include "calc/mirr.h"
@@ -68,10 +66,15 @@ constexpr std::u16string_view kFileFilter = u"tab separated values|*.tsv";
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
-    : QMainWindow(parent), settings_(settings), document_(std::make_unique<Document>([this] {
-          setWindowTitle(document_->Title(kCaption));
-          setWindowModified(document_->Changed());
-      })) {
+    : QMainWindow(parent),
+      settings_(settings),
+      document_(std::make_unique<Document>(
+          [this] {
+              setWindowTitle(document_->Title(kCaption));
+              setWindowModified(document_->Changed());
+          },
+          [this] { return CurrentQuestions().AskClose(this); },
+          [this] { RunGuarded([this] { menSaveClick(this); }); })) {
     setWindowTitle(ToQString(kCaption));
     move(0, 0);
     resize(kClientWidth, kClientHeight);
@@ -136,18 +139,11 @@ TForm1::TForm1(const numtext::TFormatSettings& settings, QWidget* parent)
 
     // The history starts after the fresh table is made: that table is the starting one.
     StringGrid1->SetHistory([this](GridChange* step) { document_->Record(step); });
-    OwnUndoFirst(Memo1);
-    OwnUndoFirst(ebRepeat);
+    UndoTypingFirst(Memo1);
+    UndoTypingFirst(ebRepeat);
     // The desktop's log-out asks as closing the window does.
-    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!document_->Changed()) {
-            return;
-        }
-        if (!LetSessionEnd(manager.allowsInteraction())) {
-            manager.cancel();
-        }
-        manager.release();
-    });
+    AnswerSessionEnd(
+        this, [this](const std::function<bool()>& may_ask) { return LetSessionEnd(may_ask); });
     AcceptFileDrops(this, {Memo1->viewport(), ebRepeat}, [this](const std::u16string& name) {
         OpenFile(name);
         activateWindow();
@@ -165,14 +161,7 @@ void TForm1::MakeMenus() {
     MakeEditItems();
     MakeCalculateItems();
     MakeClearItems();
-    // After a command, once the menu has handed the focus back.
-    for (QMenu* menu : {MenuItem1, menEdit, menCalc, menClear}) {
-        menu->installEventFilter(this);
-        for (QAction* action : menu->actions()) {
-            connect(action, &QAction::triggered, this,
-                    [this] { QTimer::singleShot(0, this, [this] { RefocusAfterMenu(); }); });
-        }
-    }
+    KeepFocusAroundMenus(this, MainMenu1, StringGrid1);
     // F10 opens the first menu, as on other Linux desktops; the arrows go on from there.
     auto* open_bar = new QAction(this);
     open_bar->setShortcut(Qt::Key_F10);
@@ -198,15 +187,7 @@ void TForm1::MakeEditItems() {
     menUndo = document_->History().createUndoAction(this, QStringLiteral("&Undo"));
     menUndo->setShortcuts(QKeySequence::Undo);
     menRedo = document_->History().createRedoAction(this, QStringLiteral("&Redo"));
-    // Both of the desktops' redo keys, Ctrl+Shift+Z shown, then the platform's others.
-    QList<QKeySequence> redo_keys{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                  QKeySequence(Qt::CTRL | Qt::Key_Y)};
-    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Redo)) {
-        if (!redo_keys.contains(keys)) {
-            redo_keys.append(keys);
-        }
-    }
-    menRedo->setShortcuts(redo_keys);
+    menRedo->setShortcuts(RedoKeys());
     menEdit->addAction(menUndo);
     menEdit->addAction(menRedo);
     menEdit->addSeparator();
@@ -267,12 +248,14 @@ void TForm1::menSaveClick(QObject* /*sender*/) {
     }
     // The dialog takes an existing name without asking; a file other than the table's own
     // is replaced only when the person says so.
-    if (document_->WouldReplaceAnother(SaveDialog1->FileName())
-        && !CurrentQuestions().AskReplace(this, SaveDialog1->FileName())) {
+    const std::u16string name = SaveDialog1->FileName();
+    if (document_->WouldReplaceAnother(IsExistingFile(name),
+                                       IsSameFile(name, document_->FileName()))
+        && !CurrentQuestions().AskReplace(this, name)) {
         return;
     }
-    table::SaveCashFlowFile(GridCells(*StringGrid1), SaveDialog1->FileName());
-    document_->MarkSaved(SaveDialog1->FileName());
+    table::SaveCashFlowFile(GridCells(*StringGrid1), name);
+    document_->MarkSaved(name);
 }
 
 void TForm1::menLoadClick(QObject* /*sender*/) {
@@ -297,11 +280,12 @@ void TForm1::LoadChosenFile(bool starting) {
     GridCells cells(*StringGrid1);
     const std::u16string name = OpenDialog1->FileName();
     const auto load = [&] { table::LoadCashFlowFile(cells, name, ShowMessage); };
-    if (starting && document_->History().count() == 0) {
-        document_->StartFrom(name, load);
-        return;
+    const auto record_load = [&] { StringGrid1->RecordChange(QStringLiteral("Load"), load); };
+    if (starting) {
+        document_->StartFrom(name, load, record_load);
+    } else {
+        document_->RecordLoad(name, record_load);
     }
-    document_->RecordLoad(name, [&] { StringGrid1->RecordChange(QStringLiteral("Load"), load); });
 }
 
 void TForm1::FormCreate(QObject* /*sender*/) {
@@ -371,60 +355,12 @@ void TForm1::btRepeatClick(QObject* /*sender*/) {
                               [&] { table::RepeatFill(cells, ebRepeat->Text(), settings_); });
 }
 
-bool TForm1::MayClose() {
-    return document_->MayClose([this] { return CurrentQuestions().AskClose(this); },
-                               [this] { RunGuarded([this] { menSaveClick(this); }); });
-}
-
-bool TForm1::LetSessionEnd(bool may_ask) {
-    return document_->LetSessionEnd(
-        may_ask, [this] { return CurrentQuestions().AskClose(this); },
-        [this] { RunGuarded([this] { menSaveClick(this); }); });
+bool TForm1::LetSessionEnd(const std::function<bool()>& may_ask) {
+    return document_->LetSessionEnd(may_ask);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    const bool may_go =
-        document_->MayCloseNow([this] { return CurrentQuestions().AskClose(this); },
-                               [this] { RunGuarded([this] { menSaveClick(this); }); });
-    if (may_go) {
-        event->accept();
-    } else {
-        event->ignore();
-    }
-}
-
-void TForm1::RefocusAfterMenu() {
-    // A menu hands the focus back to the widget that had it; a cell editor that a command
-    // closed meanwhile is hidden and about to go, and would swallow every key.
-    const QWidget* focus = focusWidget();  // the window's, active or not
-    const bool lost = focus == nullptr || !focus->isVisible() || focus == MainMenu1
-                      || (StringGrid1->isAncestorOf(focus) && StringGrid1->OpenEditor() != focus);
-    if (!lost) {
-        return;
-    }
-    if (QLineEdit* editor = StringGrid1->OpenEditor()) {
-        editor->setFocus(Qt::OtherFocusReason);
-    } else {
-        StringGrid1->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
-        // The menu closes itself first; the bar is left after it.
-        QTimer::singleShot(0, this, [this] { LeaveMenuBar(); });
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void TForm1::LeaveMenuBar() {
-    if (focusWidget() != MainMenu1 || QApplication::activePopupWidget() != nullptr) {
-        return;
-    }
-    // What a second Escape does: the bar's own way out restores the focus it took.
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QCoreApplication::sendEvent(MainMenu1, &escape);
+    event->setAccepted(document_->MayCloseNow());
 }
 
 void TForm1::ConnectAction(QAction* action, Handler handler) {

@@ -1,5 +1,10 @@
 #pragma once
 
+// The main window. Its names (`TForm1`, `Form1`, `StringGrid1`, `Memo1`, `ebRepeat`,
+// `menRRClick`, `FormCreate`...) are kept on purpose from the window's original design, so
+// that each control and handler is found under the name it was designed with; the code
+// around them is named in the house style, and new code does not copy their `T` prefix.
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -153,10 +158,11 @@ public:
     /// the history, and unchanged. For the file named on the command line.
     void OpenStartFile(std::u16string_view file_name);
 
-    /// The desktop's log-out (Qt's session manager's commitDataRequest): with changes and
-    /// `may_ask`, asks as closing does and gives false when the log-out is to be cancelled;
-    /// a close that follows with nothing changed meanwhile asks nothing more.
-    bool LetSessionEnd(bool may_ask);
+    /// The desktop's log-out (Qt's session manager's commitDataRequest): with changes, and
+    /// `may_ask()` true, asks as closing does and gives false when the log-out is to be
+    /// cancelled; a close that follows with nothing changed meanwhile asks nothing more.
+    /// `may_ask` is called only when there are changes to ask about.
+    bool LetSessionEnd(const std::function<bool()>& may_ask);
 
     /// The table's history, file name and saved state.
     Document& Doc() { return *document_; }
@@ -168,10 +174,6 @@ protected:
     /// Closing with changes asks first (the close question); a refusal keeps the window
     /// open.
     void closeEvent(QCloseEvent* event) override;
-
-    /// Escape in a menu of the bar: once the menu has closed, the bar lets go of the keys
-    /// too (LeaveMenuBar), so that one Escape gives them back to where they were.
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using Handler = void (TForm1::*)(QObject* sender);
@@ -187,22 +189,9 @@ private:
     void MakeCalculateItems();
     void MakeClearItems();
 
-    /// Loads the file named in OpenDialog1: as a step of the history, or, `starting` with
-    /// the history still empty, as the starting table (Document::StartFrom).
+    /// Loads the file named in OpenDialog1: as a step of the history, or, `starting`, as
+    /// the starting table (Document::StartFrom).
     void LoadChosenFile(bool starting);
-
-    /// Asks the close question; Save runs File > Save.
-    bool MayClose();
-
-    /// After a menu's command: puts the keyboard focus on the grid's current cell (its open
-    /// editor, or the grid) when the menu left it nowhere useful: on the bar, or on a cell
-    /// editor that the command closed.
-    void RefocusAfterMenu();
-
-    /// Takes the bar out of the keyboard mode that Qt leaves it in when a menu is closed
-    /// by Escape, in which it would keep every key until a second Escape; the keys go back
-    /// to the widget that had them before the menu. A bar in no such mode: nothing happens.
-    void LeaveMenuBar();
 
     numtext::TFormatSettings settings_;
     std::unique_ptr<Document> document_;

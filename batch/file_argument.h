@@ -5,9 +5,9 @@
 
 namespace korveline::batch {
 
-/// The file name that a FILE argument (load, save, plot) stands for, as the table's file
+/// The file name that a FILE argument (load, save, plot) stands for, as the file
 /// functions take it: the argument's bytes, without escapes, held by the one file-name
-/// rule (table::FileNameFromBytes), so that a name that is not UTF-8 passes unchanged.
+/// rule (files::FileNameFromBytes), so that a name that is not UTF-8 passes unchanged.
 ///   FileNameFromArgument("a.tsv")          -> u"a.tsv"
 ///   FileNameFromArgument("\xE2\x82\xAC")   -> u"\u20AC"
 ///   FileNameFromArgument("caf\xE9.tsv")    -> u"caf\xDCE9.tsv"

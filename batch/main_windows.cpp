@@ -13,36 +13,15 @@
 
 #include "batch/interruption.h"
 #include "batch/program.h"
+#include "files/file_size_limit.h"
 #include "numtext/format_settings.h"
 #include "numtext/utf.h"
-#include "table/file_size_limit.h"
 
 namespace {
 
 bool IsConsole(HANDLE handle) {
     DWORD mode = 0;
     return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
-}
-
-// The length of the longest prefix of `bytes` that ends on a whole UTF-8 sequence: a
-// sequence cut off at the end waits for the bytes that complete it.
-std::size_t WholeSequences(std::string_view bytes) {
-    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
-        const std::string_view tail = bytes.substr(bytes.size() - back);
-        const auto lead = static_cast<unsigned char>(tail[0]);
-        if ((lead & 0xC0) == 0x80) {
-            continue;  // a continuation byte: look further back for its lead
-        }
-        if (lead >= 0x80) {
-            const korveline::numtext::Utf8Sequence sequence =
-                korveline::numtext::Utf8SequenceAt(tail);
-            if (!sequence.code_point && sequence.length == tail.size()) {
-                return bytes.size() - back;  // a valid start that the next bytes complete
-            }
-        }
-        break;
-    }
-    return bytes.size();
 }
 
 // Text written to a console: the program writes UTF-8 into a pipe, and a thread hands
@@ -88,7 +67,7 @@ private:
         while (ReadFile(read_end, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr)
                && got > 0) {
             pending.append(buffer.data(), got);
-            const std::size_t whole = WholeSequences(pending);
+            const std::size_t whole = korveline::numtext::WholeSequencesLength(pending);
             Show(std::string_view(pending).substr(0, whole));
             pending.erase(0, whole);
         }
@@ -120,7 +99,7 @@ private:
 int wmain(int argc, wchar_t** argv) {
     // Ctrl+C or closing the console lets a save under way finish first.
     korveline::batch::DeferConsoleInterruptions();
-    korveline::table::KeepRunningPastTheFileSizeLimit();
+    korveline::files::KeepRunningPastTheFileSizeLimit();
     // Start-up reads the regional settings once, as the window does.
     const korveline::numtext::TFormatSettings settings = korveline::numtext::ReadUserSettings();
 

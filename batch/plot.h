@@ -10,9 +10,9 @@ namespace korveline::batch {
 
 /// The plot command: draws plot::MakePlotPicture into the file `name` (a name as the
 /// table's file functions hold it) in the format its ending names, and writes it by the
-/// one writer of every saved file (plot::SavePictureFile, table::SaveFile): as Save writes
+/// one writer of every saved file (plot::SavePictureFile, files::SaveFile): as Save writes
 /// a table, with Save's checks and messages. Nothing is written after a bad cell (its
-/// message) or a fault (thrown). Throws table::EInOutError for a name that Save would
+/// message) or a fault (thrown). Throws files::EInOutError for a name that Save would
 /// refuse ("Invalid file name - <name>") and for a file that cannot be written, and
 /// std::runtime_error with the message to show for a name without a known ending and a
 /// drawing module that cannot be loaded.

@@ -24,11 +24,11 @@ namespace {
 
 using korveline::calc::AddDiscountedFlow;
 using korveline::numtext::TFormatSettings;
-using korveline::numtext::testing::EnUsSettings;
 using korveline::table::CellTable;
 using korveline::table::kColAmount;
 using korveline::table::kColTime;
 using korveline::table::MemoryTable;
+using korveline::testing::EnUsSettings;
 
 // 100 complete rows: an outlay at time 0, then returns with cents at times 1 to 99 (or
 // 0.5 to 99.5).

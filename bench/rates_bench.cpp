@@ -38,7 +38,7 @@ MemoryTable RatesTable(bool two_rates) {
 
 void BM_Rates(benchmark::State& state) {
     const MemoryTable table = RatesTable(state.range(0) == 2);
-    const auto fs = korveline::numtext::testing::EnUsSettings();
+    const auto fs = korveline::testing::EnUsSettings();
     std::size_t lines = 0;
     for (auto _ : state) {
         korveline::calc::AllRatesCommand(
@@ -51,7 +51,7 @@ BENCHMARK(BM_Rates)->Arg(1)->Arg(2)->ArgName("sign_changes")->Unit(benchmark::kM
 
 void BM_OnePresentValue(benchmark::State& state) {
     const MemoryTable table = FlowTable();
-    const auto fs = korveline::numtext::testing::EnUsSettings();
+    const auto fs = korveline::testing::EnUsSettings();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             korveline::calc::PresentValue(table, 1.1, fs, [](std::u16string_view) {}));
@@ -64,7 +64,7 @@ BENCHMARK(BM_OnePresentValue)->Unit(benchmark::kMicrosecond);
 // (its dates parsed, times in years): the figure is the ratio of their times.
 void BM_DatedRates(benchmark::State& state) {
     const MemoryTable table = korveline::bench::DatedFlowTable();
-    const auto fs = korveline::numtext::testing::EnUsSettings();
+    const auto fs = korveline::testing::EnUsSettings();
     std::size_t lines = 0;
     for (auto _ : state) {
         korveline::calc::AllRatesCommand(
@@ -77,7 +77,7 @@ BENCHMARK(BM_DatedRates)->Unit(benchmark::kMillisecond);
 
 void BM_OneDatedPresentValue(benchmark::State& state) {
     const MemoryTable table = korveline::bench::DatedFlowTable();
-    const auto fs = korveline::numtext::testing::EnUsSettings();
+    const auto fs = korveline::testing::EnUsSettings();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             korveline::calc::TablePresentValue(table, 1.1, fs, [](std::u16string_view) {}));
@@ -88,7 +88,7 @@ BENCHMARK(BM_OneDatedPresentValue)->Unit(benchmark::kMicrosecond);
 
 void BM_ProfilePicture(benchmark::State& state) {
     const MemoryTable table = RatesTable(true);
-    const auto fs = korveline::numtext::testing::EnUsSettings();
+    const auto fs = korveline::testing::EnUsSettings();
     for (auto _ : state) {
         benchmark::DoNotOptimize(
             korveline::plot::MakePlotPicture(table, fs, [](std::u16string_view) {}));
@@ -101,7 +101,7 @@ BENCHMARK(BM_ProfilePicture)->Unit(benchmark::kMillisecond);
 // that size shows it.
 void BM_ProfilePixels(benchmark::State& state) {
     const MemoryTable table = RatesTable(true);
-    const auto fs = korveline::numtext::testing::EnUsSettings();
+    const auto fs = korveline::testing::EnUsSettings();
     constexpr int kWidth = 800;
     constexpr int kHeight = 500;
     std::vector<std::uint32_t> pixels(std::size_t{kWidth} * kHeight);

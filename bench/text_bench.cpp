@@ -11,7 +11,7 @@
 namespace {
 
 using korveline::numtext::TFormatSettings;
-using korveline::numtext::testing::EnUsSettings;
+using korveline::testing::EnUsSettings;
 
 // Values reach the texts as doubles widened to long double, as in the program.
 using TextFunction = std::u16string (*)(long double, const TFormatSettings&);

@@ -41,7 +41,7 @@ function(korveline_add_test name)
         set(ARG_LABEL core)
     endif()
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS} korveline::numtext_testing
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} korveline::testing
                           GTest::gtest_main korveline_warnings)
     target_compile_definitions(${name} PRIVATE
         KORVELINE_TESTDATA_DIR="${KORVELINE_TESTDATA_DIR}")

@@ -20,9 +20,9 @@
 #include "numtext/utf.h"
 #include "plot/picture.h"
 #include "table/cash_flow_file.h"
-#include "table/file_error.h"
 #include "table/memory_table.h"
 #include "table/repeat_fill.h"
+#include "table/save_refused.h"
 #include "table/table_ops.h"
 
 namespace {

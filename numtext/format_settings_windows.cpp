@@ -1,9 +1,10 @@
 // The regional settings on Windows: the current user's locale, through the locale
-// functions, read once at start-up. The POSIX side is format_settings.cpp.
+// functions, read once at start-up; the rule that maps the answers is
+// settings_from_windows_locale.h. The POSIX side is format_settings_posix.cpp.
 #include <windows.h>
 
 #include "numtext/format_settings.h"
-#include "numtext/locale_info.h"
+#include "numtext/settings_from_windows_locale.h"
 
 namespace korveline::numtext {
 

@@ -188,6 +188,25 @@ std::u16string FromUtf8(std::string_view text) {
     return DecodeUtf8(text, false);
 }
 
+std::size_t WholeSequencesLength(std::string_view bytes) {
+    // A sequence is at most four bytes: a start that waits is among the last three.
+    for (std::size_t back = 1; back <= 3 && back <= bytes.size(); ++back) {
+        const std::string_view tail = bytes.substr(bytes.size() - back);
+        const auto lead = static_cast<unsigned char>(tail[0]);
+        if ((lead & 0xC0) == 0x80) {
+            continue;  // a continuation byte: look further back for its lead
+        }
+        if (lead >= 0x80) {
+            const Utf8Sequence sequence = Utf8SequenceAt(tail);
+            if (!sequence.code_point && sequence.length == tail.size()) {
+                return bytes.size() - back;  // a valid start that the next bytes complete
+            }
+        }
+        break;
+    }
+    return bytes.size();
+}
+
 std::u16string FromWtf8(std::string_view bytes) {
     return DecodeUtf8(bytes, true);
 }

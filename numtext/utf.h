@@ -90,6 +90,19 @@ struct Utf8Sequence {
 ///   Utf8SequenceAt("\xED\xA0\x80")  -> 1, nothing   (an encoded surrogate)
 Utf8Sequence Utf8SequenceAt(std::string_view bytes);
 
+/// The length of the longest prefix of `bytes` that does not end inside a sequence that
+/// the bytes after it could complete: a well-formed start of a sequence that is cut off at
+/// the end (Utf8SequenceAt: nothing, as long as the rest) waits for them; every other byte
+/// is whole, an ill-formed one too. A text that arrives in pieces reads as the whole
+/// text does when each piece is read up to this length and the rest kept for the next.
+///   WholeSequencesLength("a\xE2\x82")       -> 1   (the first two bytes of the euro sign)
+///   WholeSequencesLength("a\xE2\x82\xAC")   -> 4
+///   WholeSequencesLength("\xF0\x9F\x98")    -> 0
+///   WholeSequencesLength("\xE2\x82" "A")     -> 3   (cut off before the A: ill-formed)
+///   WholeSequencesLength("a\x82")           -> 2   (a continuation byte without a start)
+///   WholeSequencesLength("")               -> 0
+std::size_t WholeSequencesLength(std::string_view bytes);
+
 /// UTF-8 to UTF-16. Each invalid or truncated sequence reads as U+FFFD: one for each
 /// maximal part that could begin a valid sequence, one for each other byte (overlong
 /// forms, encoded surrogates and values above U+10FFFF are invalid).

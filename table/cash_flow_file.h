@@ -2,27 +2,28 @@
 
 #include <string_view>
 
+#include "files/file_system.h"
 #include "table/cell_table.h"
-#include "table/file_system.h"
 #include "table/message.h"
+#include "table/save_refused.h"
 
 namespace korveline::table {
 
-/// Both commands are the same on both platforms, over the file port (file_port.h): on
-/// Windows the name goes to the system as UTF-16 as it is.
+/// Both commands are the same on both platforms, over the file port (files/file_port.h):
+/// on Windows the name goes to the system as UTF-16 as it is.
 
 /// File > Save: writes the complete rows of `table`, one line each: CleanCell(time), tab,
 /// CleanCell(amount), tab, CR LF, in UTF-8 (a lone surrogate as "?"), no byte-order mark.
 /// A table without complete rows gives an empty file.
 ///   complete rows 3 ("3", "100") and 7 ("7", "-50.5") gives "3\t100\t\r\n7\t-50.5\t\r\n"
-/// The file is written by SaveFile (save_file.h): never is its previous contents lost, nor
-/// anything else it was (owner, group, permission bits, ACL and extended attributes, hard
-/// links): replaced by a synced temporary file renamed over it where that keeps
-/// everything, written in place behind a copy of its previous contents otherwise. A new
+/// The file is written by SaveFile (files/save_file.h): never is its previous contents
+/// lost, nor anything else it was (owner, group, permission bits, ACL and extended
+/// attributes, hard links): replaced by a synced temporary file renamed over it where that
+/// keeps everything, written in place behind a copy of its previous contents otherwise. A new
 /// file gets 0666 less the umask. A symbolic link is followed to the file it names; the
 /// link stays. A target that may not be written fails with "File access denied" and stays
 /// as it was.
-/// `file_name` holds the name's bytes by the file-name rule (file_name.h).
+/// `file_name` holds the name's bytes by the file-name rule (files/file_name.h).
 /// Throws EInOutError (the names CheckedFileName refuses, before any file is touched: over
 /// kMaxNameLength UTF-16 units, empty, holding a NUL, on POSIX a lone surrogate that is no
 /// byte, on Windows a device's name such as "aux" or "com1.tsv") and
@@ -32,7 +33,7 @@ namespace korveline::table {
 ///   "Cannot save: the amount in row 5 holds a tab, which the file cannot keep. Nothing
 ///   was written."
 void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
-                      FilePort& port = RealFileSystem());
+                      files::FilePort& port = files::RealFileSystem());
 
 /// File > Load: line k of the file goes to row k (time before the first tab, amount up
 /// to the second); LF or CR LF end a line, a lone CR is dropped, Ctrl-Z at a line start
@@ -48,7 +49,8 @@ void SaveCashFlowFile(const CellTable& table, std::u16string_view file_name,
 /// file: "File access denied"); the rows written
 /// before a failure keep their new texts and no amount is emptied.
 void LoadCashFlowFile(CellTable& table, std::u16string_view file_name,
-                      const ShowMessageFn& show_message, FilePort& port = RealFileSystem());
+                      const ShowMessageFn& show_message,
+                      files::FilePort& port = files::RealFileSystem());
 
 /// The standard input's descriptor: 0 on POSIX and in the C runtime on Windows.
 inline constexpr int kStandardInputFd = 0;
@@ -56,6 +58,6 @@ inline constexpr int kStandardInputFd = 0;
 /// Load from an open descriptor (the batch program's standard input), by the same rules,
 /// from its current position. The descriptor stays open: it is the caller's.
 void LoadCashFlowFd(CellTable& table, int fd, const ShowMessageFn& show_message,
-                    FilePort& port = RealFileSystem());
+                    files::FilePort& port = files::RealFileSystem());
 
 }  // namespace korveline::table

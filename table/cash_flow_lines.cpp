@@ -5,7 +5,6 @@
 #include <string>
 
 #include "numtext/utf.h"
-#include "table/file_error.h"
 #include "table/line_reader.h"
 #include "table/table_ops.h"
 
@@ -51,7 +50,7 @@ void CheckSavable(const CellTable& table) {
     }
 }
 
-void WriteLines(const CellTable& table, const WriteBytesFn& write) {
+void WriteLines(const CellTable& table, const files::WriteBytesFn& write) {
     std::string buffer;
     buffer.reserve(kFileBufferSize);
     std::u16string time;

@@ -4,9 +4,10 @@
 #include <functional>
 #include <string_view>
 
+#include "files/write_bytes.h"
 #include "table/cell_table.h"
 #include "table/message.h"
-#include "table/write_bytes.h"
+#include "table/save_refused.h"
 
 namespace korveline::table {
 
@@ -20,7 +21,7 @@ void CheckSavable(const CellTable& table);
 /// Hands the file's bytes to `write` in pieces of about kFileBufferSize: for each complete
 /// row, CleanCell(time), tab, CleanCell(amount), tab, CR LF, in UTF-8 (a lone surrogate
 /// as "?"). A table without complete rows gives one empty piece.
-void WriteLines(const CellTable& table, const WriteBytesFn& write);
+void WriteLines(const CellTable& table, const files::WriteBytesFn& write);
 
 /// After `lines` lines were loaded: empties the amounts of the rows below them, and says
 /// through `show_message` how many lines were left out when there were more than rows.

@@ -7,7 +7,7 @@
 #include <system_error>
 #include <utility>
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 
 HeaderExampleLines ReadExampleLines(std::string_view header) {
     HeaderExampleLines lines;
@@ -47,4 +47,4 @@ std::vector<std::string> ProjectHeaders() {
     return headers;
 }
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

@@ -10,7 +10,7 @@
 // reports to a test framework: GoogleTest checks go through header_examples.h, and a Qt
 // Test can read examples with ReadExampleLines.
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 
 /// What a header holds of examples.
 struct HeaderExampleLines {
@@ -27,4 +27,4 @@ HeaderExampleLines ReadExampleLines(std::string_view header);
 /// whose names begin with "build" or "." are left out.
 std::vector<std::string> ProjectHeaders();
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

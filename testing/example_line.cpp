@@ -5,7 +5,7 @@
 
 #include "testing/example_literal.h"
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 namespace {
 
 // Splits `text` at the commas outside literals and brackets.
@@ -150,4 +150,4 @@ std::vector<std::string> SplitList(std::string_view text) {
     return SplitTopLevel(text);
 }
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

@@ -9,7 +9,7 @@
 //   ///   Name(arguments) -> result   (note)
 // with C++ literals as arguments and results.
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 
 /// One example line of a header.
 struct HeaderExample {
@@ -47,4 +47,4 @@ bool LooksLikeExample(std::string_view line);
 ///   SplitList("  ")                  -> {}
 std::vector<std::string> SplitList(std::string_view text);
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

@@ -5,7 +5,7 @@
 
 #include "numtext/utf.h"
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
@@ -86,7 +86,7 @@ bool ReadLiterals(std::string_view text, std::u16string& wide, std::string& narr
     // Plain text waiting to be read as UTF-8 into `wide`.
     std::string pending;
     auto flush = [&] {
-        wide += FromUtf8(pending);
+        wide += numtext::FromUtf8(pending);
         pending.clear();
     };
     while (true) {
@@ -181,7 +181,8 @@ bool ReadLiterals(std::string_view text, std::u16string& wide, std::string& narr
                     }
                     case 'u': {
                         const std::optional<char16_t> unit =
-                            i + 4 <= text.size() ? HexUnit(text.substr(i, 4)) : std::nullopt;
+                            i + 4 <= text.size() ? numtext::HexUnit(text.substr(i, 4))
+                                                 : std::nullopt;
                         if (!unit) {
                             return false;
                         }
@@ -202,7 +203,8 @@ bool ReadLiterals(std::string_view text, std::u16string& wide, std::string& narr
                     }
                 }
                 // Every code here is below U+10000 (four hex digits, three octal).
-                const std::string utf8 = ToUtf8(std::u16string(1, static_cast<char16_t>(code)));
+                const std::string utf8 =
+                    numtext::ToUtf8(std::u16string(1, static_cast<char16_t>(code)));
                 pending += utf8;
                 narrow += utf8;
             }
@@ -250,4 +252,4 @@ std::optional<std::u16string> Literal16(std::string_view text) {
     return literals ? std::optional(literals->wide) : std::nullopt;
 }
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

@@ -9,7 +9,7 @@
 // stand for, and the scan that steps over a literal so that its quotes, commas and
 // brackets are not taken for the line's own.
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 
 /// `text` without the white space at either end.
 std::string_view TrimBlanks(std::string_view text);
@@ -40,4 +40,4 @@ bool AtLiteral(std::string_view text, std::size_t pos);
 std::optional<std::string> LiteralBytes(std::string_view text);
 std::optional<std::u16string> Literal16(std::string_view text);
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

@@ -9,7 +9,7 @@
 
 #include "testing/example_literal.h"
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 namespace {
 
 // A small recursive-descent reader for NumberOf.
@@ -156,4 +156,4 @@ std::optional<ExampleNumber> NumberOf(std::string_view text) {
     return NumberReader(TrimBlanks(text)).Read();
 }
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

@@ -6,7 +6,7 @@
 // The numbers that header examples write: literals joined by arithmetic, valued as C++
 // would value them.
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 
 /// A number as C++ arithmetic gives it, for literals joined by + - * / with parentheses,
 /// a unary minus and nextafter(a, b): integer literals (decimal or 0x) stay whole numbers,
@@ -27,4 +27,4 @@ struct ExampleNumber {
 ///   NumberOf("1 +")                  -> nothing
 std::optional<ExampleNumber> NumberOf(std::string_view text);
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

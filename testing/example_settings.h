@@ -10,17 +10,17 @@
 // the machine's locale. Header-only: include it from any target that links
 // korveline::numtext.
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 
-/// The settings a default-constructed TFormatSettings holds: decimal point, comma
+/// The settings a default-constructed numtext::TFormatSettings holds: decimal point, comma
 /// grouping, no currency symbol, layouts 0 and 0, no decimals.
-inline TFormatSettings PointSettings() {
-    return TFormatSettings{};
+inline numtext::TFormatSettings PointSettings() {
+    return numtext::TFormatSettings{};
 }
 
 /// A decimal comma and full stop grouping; everything else as PointSettings().
-inline TFormatSettings CommaSettings() {
-    TFormatSettings fs;
+inline numtext::TFormatSettings CommaSettings() {
+    numtext::TFormatSettings fs;
     fs.DecimalSeparator = u',';
     fs.ThousandSeparator = u'.';
     return fs;
@@ -28,8 +28,8 @@ inline TFormatSettings CommaSettings() {
 
 /// Separators no locale uses, decimal '?' and grouping '~', so that a hard-coded '.' or
 /// ',' shows; everything else as PointSettings().
-inline TFormatSettings OddSettings() {
-    TFormatSettings fs;
+inline numtext::TFormatSettings OddSettings() {
+    numtext::TFormatSettings fs;
     fs.DecimalSeparator = u'?';
     fs.ThousandSeparator = u'~';
     return fs;
@@ -37,8 +37,9 @@ inline TFormatSettings OddSettings() {
 
 /// `separators` with money in the currency `symbol`, placed by `format` (CurrencyFormat)
 /// and `negative_format` (NegCurrFormat), with 2 decimals.
-inline TFormatSettings WithMoney(TFormatSettings separators, std::u16string symbol,
-                                 std::uint8_t format, std::uint8_t negative_format) {
+inline numtext::TFormatSettings WithMoney(numtext::TFormatSettings separators,
+                                          std::u16string symbol, std::uint8_t format,
+                                          std::uint8_t negative_format) {
     separators.CurrencyString = std::move(symbol);
     separators.CurrencyFormat = format;
     separators.NegCurrFormat = negative_format;
@@ -49,17 +50,17 @@ inline TFormatSettings WithMoney(TFormatSettings separators, std::u16string symb
 /// en_US as the program reads it: decimal point, comma grouping, "$" before the number
 /// (CurrencyFormat 0), a minus before the symbol (NegCurrFormat 1), 2 decimals; money
 /// reads "-$1,234.50"; the short date month/day/year, "08/01/2026" (as in PointSettings).
-inline TFormatSettings EnUsSettings() {
+inline numtext::TFormatSettings EnUsSettings() {
     return WithMoney(PointSettings(), u"$", 0, 1);
 }
 
 /// de_DE as the program reads it: decimal comma, full stop grouping, "€" after the number
 /// and a space (CurrencyFormat 3), a minus first (NegCurrFormat 8), 2 decimals; money
 /// reads "-1.234,50 €"; the short date day.month.year, "01.08.2026".
-inline TFormatSettings DeDeSettings() {
-    TFormatSettings fs = WithMoney(CommaSettings(), u"\u20AC", 3, 8);
-    fs.ShortDate = {DateOrder::kDayMonthYear, u'.', true, true};
+inline numtext::TFormatSettings DeDeSettings() {
+    numtext::TFormatSettings fs = WithMoney(CommaSettings(), u"\u20AC", 3, 8);
+    fs.ShortDate = {numtext::DateOrder::kDayMonthYear, u'.', true, true};
     return fs;
 }
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

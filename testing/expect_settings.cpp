@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 
-void ExpectSettings(const TFormatSettings& actual, const TFormatSettings& expected) {
+void ExpectSettings(const numtext::TFormatSettings& actual,
+                    const numtext::TFormatSettings& expected) {
     EXPECT_EQ(actual.DecimalSeparator, expected.DecimalSeparator);
     EXPECT_EQ(actual.ThousandSeparator, expected.ThousandSeparator);
     EXPECT_EQ(actual.CurrencyString, expected.CurrencyString);
@@ -18,4 +19,4 @@ void ExpectSettings(const TFormatSettings& actual, const TFormatSettings& expect
     EXPECT_EQ(actual.ShortDate.two_digit_month, expected.ShortDate.two_digit_month);
 }
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

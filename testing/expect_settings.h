@@ -2,10 +2,11 @@
 
 #include "numtext/format_settings.h"
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 
 /// Fails the running GoogleTest test for each field of `actual` that differs from
 /// `expected`, naming the field.
-void ExpectSettings(const TFormatSettings& actual, const TFormatSettings& expected);
+void ExpectSettings(const numtext::TFormatSettings& actual,
+                    const numtext::TFormatSettings& expected);
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

@@ -6,7 +6,7 @@
 
 #include "testing/example_settings.h"
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 
 void CheckHeaderExamples(std::string_view header,
                          const std::map<std::string, ExampleChecker, std::less<>>& checks) {
@@ -52,7 +52,7 @@ long double Value(std::string_view number) {
     return value ? value->value : 0;
 }
 
-std::optional<TFormatSettings> SettingsNamed(std::string_view name) {
+std::optional<numtext::TFormatSettings> SettingsNamed(std::string_view name) {
     if (name == "point") {
         return PointSettings();
     }
@@ -68,4 +68,4 @@ std::optional<TFormatSettings> SettingsNamed(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

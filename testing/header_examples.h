@@ -17,9 +17,9 @@
 // header that drifts fails its test. An example is a comment line of the form
 //   ///   Name(arguments) -> result   (note)
 // with C++ literals as arguments and results (example_line.h). Link
-// korveline::numtext_testing (every korveline_add_test target does).
+// korveline::testing (every korveline_add_test target does).
 
-namespace korveline::numtext::testing {
+namespace korveline::testing {
 
 /// Checks one example; it reports failures through GoogleTest.
 using ExampleCheck = std::function<void(const HeaderExample&)>;
@@ -49,6 +49,6 @@ long double Value(std::string_view number);
 
 /// The example settings a header names: "point", "comma", "en_US" or "de_DE" (as in
 /// testing/example_settings.h); nothing for any other name.
-std::optional<TFormatSettings> SettingsNamed(std::string_view name);
+std::optional<numtext::TFormatSettings> SettingsNamed(std::string_view name);
 
-}  // namespace korveline::numtext::testing
+}  // namespace korveline::testing

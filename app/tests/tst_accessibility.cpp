@@ -16,6 +16,7 @@
 #include "app/qt_text.h"
 #include "app/string_grid.h"
 #include "app/tests/window_steps.h"
+#include "app/tests/window_test.h"
 #include "app/uMain.h"
 #include "plot/description.h"
 #include "testing/example_settings.h"
@@ -42,10 +43,16 @@ QRect GlobalRect(const QWidget& widget) {
 
 }  // namespace
 
-class AccessibilityTest : public QObject {
+namespace korveline::app::testing {
+
+// The message box is shown on its own; the Profile window's test makes its window.
+class AccessibilityTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+public:
+    AccessibilityTest() : WindowTest(Start::kNoWindow) {}
+
+private Q_SLOTS:
     void initTestCase();
     void messageTextIsWhereItShows_data();
     void messageTextIsWhereItShows();
@@ -74,6 +81,7 @@ void AccessibilityTest::messageTextIsWhereItShows() {
     QFETCH(QString, text);
     const std::unique_ptr<QMessageBox> box =
         korveline::app::MakeMessageBox(korveline::app::FromQString(text), nullptr);
+    modal_expected_ = "QMessageBox";  // shown, not run: the test closes it
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     const QWidget* shown = box->findChild<korveline::app::MessageText*>();
@@ -104,8 +112,9 @@ void AccessibilityTest::messageTextIsWhereItShows() {
         }
     });
     QVERIFY(holders >= 1);
-    korveline::app::testing::SaveScreenshot(
-        QStringLiteral("message-box-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
+    korveline::app::testing::SaveScreenshot(QStringLiteral("message-box-%1")
+                                                .arg(QString::fromUtf8(QTest::currentDataTag()))
+                                                .replace(QLatin1Char(' '), QLatin1Char('-')));
 }
 
 void AccessibilityTest::profilePictureIsAGraphicWithItsDescription_data() {
@@ -120,7 +129,7 @@ void AccessibilityTest::profilePictureIsAGraphicWithItsDescription() {
 #endif
     QFETCH(bool, german);
     const numtext::TFormatSettings settings = korveline::app::testing::SettingsOfRow(german);
-    korveline::app::TForm1 form(settings);
+    TForm1& form = MakeWindow(settings);
     QVERIFY(korveline::app::testing::ShowProfileOfTwoRates(form));
     korveline::app::ProfileWindow* profile = form.Profile1;
     auto* canvas = profile->findChild<QWidget*>(QStringLiteral("canvas"));
@@ -158,5 +167,7 @@ void AccessibilityTest::profilePictureIsAGraphicWithItsDescription() {
         QStringLiteral("profile-picture-%1").arg(QString::fromLatin1(QTest::currentDataTag())));
 }
 
-QTEST_MAIN(AccessibilityTest)
+}  // namespace korveline::app::testing
+
+QTEST_MAIN(korveline::app::testing::AccessibilityTest)
 #include "tst_accessibility.moc"

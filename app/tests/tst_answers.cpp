@@ -23,10 +23,12 @@
 #include "app/qt_text.h"
 #include "app/rate_dialog.h"
 #include "app/string_grid.h"
-#include "app/tests/scripted_questions.h"
 #include "app/tests/window_steps.h"
+#include "app/tests/window_test.h"
 #include "app/uMain.h"
 #include "testing/example_settings.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 using korveline::app::RateDialog;
 using korveline::app::TForm1;
@@ -44,26 +46,6 @@ void FillFiveYears(TForm1& form) {
     }
 }
 
-QStringList MemoLines(const TForm1& form) {
-    const QString text = form.Memo1->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-}
-
-// Runs `act` on the modal dialog as soon as it is open.
-template <class Act>
-void OnModalDialog(QObject* context, Act act) {
-    QTimer::singleShot(0, context, [act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr || dialog->focusWidget() == nullptr) {
-            if (dialog != nullptr) {
-                dialog->reject();  // a failure, never a hang
-            }
-            QFAIL("no dialog is open, or nothing in it has the focus");
-        }
-        act(*dialog);
-    });
-}
-
 // The window on the screen, holding -100 and 110 at times 0 and 1.
 void ShowWithFlows(TForm1& form) {
     form.show();
@@ -74,26 +56,27 @@ void ShowWithFlows(TForm1& form) {
 
 }  // namespace
 
-class AnswersTest : public QObject {
+namespace korveline::app::testing {
+
+// Each test function makes its window in the settings it needs; the rate dialogs are the
+// real ones.
+class AnswersTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+public:
+    AnswersTest() : WindowTest(Start::kNoWindow) {}
 
-    void init() {
-        messages_.clear();
-        person_.message = [this](std::u16string_view text) { messages_.append(ToQString(text)); };
-        person_.rates = nullptr;  // the real dialogs
-    }
+private Q_SLOTS:
 
     void calculateMenuKeepsItsItemsAndAddsTheAnswers() {
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
         QStringList captions;
         for (QAction* action : form.menCalc->actions()) {
             if (!action->isSeparator()) {
                 captions.append(action->text().remove(QLatin1Char('&')));  // the access keys
             }
         }
-        QCOMPARE(captions.mid(0, 2), QStringList({"Present Value", "Rate of Return"}));
+        QCOMPARE(captions.mid(0, 2), QStringList({u"Present Value"_s, u"Rate of Return"_s}));
         QVERIFY(captions.contains(QStringLiteral("Present Value at Rate…")));
         QVERIFY(captions.contains(QStringLiteral("Every Rate of Return")));
         QVERIFY(captions.contains(QStringLiteral("Modified Rate of Return…")));
@@ -102,12 +85,11 @@ private slots:
     // Typed as a person would: the finance rate, Tab, the reinvestment rate, Enter; the next
     // time the dialog opens with that pair.
     void modifiedRateDialogIsTypedAndRemembered() {
-        TForm1 form(numtext::testing::DeDeSettings());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(OpenWindow(korveline::testing::DeDeSettings()));
+        TForm1& form = *form_;
         FillFiveYears(form);
 
-        OnModalDialog(this, [](QDialog& dialog) {
+        OnModalDialog([](QDialog& dialog) {
             const QList<QLineEdit*> edits = dialog.findChildren<QLineEdit*>();
             QCOMPARE(dialog.focusWidget(), edits.value(0));
             QTest::keyClicks(dialog.focusWidget(), QStringLiteral("10"));
@@ -117,10 +99,10 @@ private slots:
             QTest::keyClick(&dialog, Qt::Key_Return);
         });
         form.menMIRR->trigger();
-        QCOMPARE(MemoLines(form), QStringList({"Modified rate of return is 12,61 %"}));
+        QCOMPARE(MemoLines(form), QStringList({u"Modified rate of return is 12,61 %"_s}));
 
         QStringList shown;
-        OnModalDialog(this, [&shown](QDialog& dialog) {
+        OnModalDialog([&shown](QDialog& dialog) {
             for (QLineEdit* edit : dialog.findChildren<QLineEdit*>()) {
                 shown.append(edit->text());
             }
@@ -129,18 +111,17 @@ private slots:
             QTest::keyClick(&dialog, Qt::Key_Return);
         });
         form.menMIRR->trigger();
-        QCOMPARE(shown, QStringList({"10", "12,0"}));
+        QCOMPARE(shown, QStringList({u"10"_s, u"12,0"_s}));
         QCOMPARE(MemoLines(form).last(), QStringLiteral("Modified rate of return is 13,48 %"));
         QVERIFY(messages_.isEmpty());
     }
 
     void cancelledDialogWritesNothing() {
-        TForm1 form(numtext::testing::EnUsSettings());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(OpenWindow(korveline::testing::EnUsSettings()));
+        TForm1& form = *form_;
         FillFiveYears(form);
         for (QAction* item : {form.menPVAt, form.menMIRR}) {
-            OnModalDialog(this, [](QDialog& dialog) {
+            OnModalDialog([](QDialog& dialog) {
                 QTest::keyClicks(dialog.focusWidget(), QStringLiteral("5"));
                 QTest::keyClick(&dialog, Qt::Key_Escape);
             });
@@ -152,11 +133,11 @@ private slots:
     }
 
     void badRateAndBadCellShowTheirMessages() {
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
         ShowWithFlows(form);
         // A rate that is no number is refused inside the dialog, which stays open for the
         // right one.
-        OnModalDialog(this, [](QDialog& dialog) {
+        OnModalDialog([](QDialog& dialog) {
             QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7,25"));
             QTest::keyClick(&dialog, Qt::Key_Return);
             QVERIFY(dialog.isVisible());
@@ -170,7 +151,7 @@ private slots:
         form.menPVAt->trigger();
         form.StringGrid1->WriteCell(1, 5, u"25o0");
         form.StringGrid1->setCurrentCell(0, 0);
-        OnModalDialog(this, [](QDialog& dialog) {
+        OnModalDialog([](QDialog& dialog) {
             QTest::keyClicks(dialog.focusWidget(), QStringLiteral("x"));  // replaces 7.25
             QTest::keyClick(&dialog, Qt::Key_Return);
             QVERIFY(dialog.isVisible());
@@ -179,26 +160,27 @@ private slots:
         form.menPVAt->trigger();
         // The rate's refusal names no cell: the selection stays.
         QCOMPARE(form.StringGrid1->currentRow(), 0);
-        OnModalDialog(this, [](QDialog& dialog) {
+        OnModalDialog([](QDialog& dialog) {
             QTest::keyClicks(dialog.focusWidget(), QStringLiteral("5"));
             QTest::keyClick(&dialog, Qt::Key_Return);
         });
         form.menPVAt->trigger();
         QCOMPARE(form.StringGrid1->currentRow(), 5);  // the bad cell's does
         QCOMPARE(form.StringGrid1->currentColumn(), 1);
-        QCOMPARE(messages_, QStringList({"amount 25o0 in row 5 is no good."}));
-        QCOMPARE(MemoLines(form), QStringList({"at 7.25 % PV is $2.56"}));
+        QCOMPARE(TakeMessages(), QStringList({u"amount 25o0 in row 5 is no good."_s}));
+        QCOMPARE(MemoLines(form), QStringList({u"at 7.25 % PV is $2.56"_s}));
     }
 
     void everyRateOfReturnAppendsTheRates() {
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
         form.StringGrid1->WriteCell(1, 0, u"-100");
         form.StringGrid1->WriteCell(1, 1, u"230");
         form.StringGrid1->WriteCell(1, 2, u"-132");
         form.menAllRates->trigger();
-        QCOMPARE(MemoLines(form),
-                 QStringList({"The amounts change sign 2 times: several rates of return may exist",
-                              "Rate of return is 10.00 %", "Rate of return is 20.00 %"}));
+        QCOMPARE(
+            MemoLines(form),
+            QStringList({u"The amounts change sign 2 times: several rates of return may exist"_s,
+                         u"Rate of return is 10.00 %"_s, u"Rate of return is 20.00 %"_s}));
     }
 
     // The picture of -100, 230, -132: two rates; it follows edits, and its size the window's.
@@ -206,8 +188,8 @@ private slots:
 #ifdef Q_OS_WIN
         QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
 #endif
-        TForm1 form(numtext::testing::EnUsSettings());
-        QVERIFY(korveline::app::testing::ShowProfileOfTwoRates(form));
+        TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
+        QVERIFY(ShowProfileOfTwoRates(form));
         korveline::app::ProfileWindow* profile = form.Profile1;
         QVERIFY(profile->windowTitle().contains(QStringLiteral("Profile")));
         QVERIFY(!profile->isModal());
@@ -237,7 +219,7 @@ private slots:
 #ifdef Q_OS_WIN
         QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
 #endif
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
         ShowWithFlows(form);
         form.menProfile->trigger();
         korveline::app::ProfileWindow* profile = form.Profile1;
@@ -260,7 +242,7 @@ private slots:
 #endif
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        TForm1 form(numtext::testing::EnUsSettings());
+        TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
         form.StringGrid1->WriteCell(1, 0, u"-100");
         form.StringGrid1->WriteCell(1, 1, u"110");
         form.menProfile->trigger();
@@ -281,16 +263,15 @@ private slots:
         }
         name = korveline::app::FromQString(dir.filePath(QStringLiteral("p.jpg")));
         form.Profile1->btSavePicture->click();
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY(messages_[0].contains(QStringLiteral(".svg, .png or .pdf")));
+        const QStringList shown = TakeMessages();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].contains(QStringLiteral(".svg, .png or .pdf")));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("p.jpg"))));
         person_.file = nullptr;
     }
-
-private:
-    korveline::app::testing::ScriptedQuestions person_;
-    QStringList messages_;
 };
 
-QTEST_MAIN(AnswersTest)
+}  // namespace korveline::app::testing
+
+QTEST_MAIN(korveline::app::testing::AnswersTest)
 #include "tst_answers.moc"

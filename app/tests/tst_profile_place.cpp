@@ -14,6 +14,7 @@
 #include "app/profile_window.h"
 #include "app/string_grid.h"
 #include "app/tests/window_steps.h"
+#include "app/tests/window_test.h"
 #include "app/uMain.h"
 #include "plot/module_api.h"
 #include "testing/example_settings.h"
@@ -36,10 +37,16 @@ QString Describe(const QRect& r) {
 
 }  // namespace
 
-class ProfilePlaceTest : public QObject {
+namespace korveline::app::testing {
+
+// The places are worked out without a window; the last test makes one.
+class ProfilePlaceTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+public:
+    ProfilePlaceTest() : WindowTest(Start::kNoWindow) {}
+
+private Q_SLOTS:
     void staysOnEveryScreenFromTheSmallestUp();
     void besideTheTableWhereThereIsRoom();
     void profileWindowOpensWithinTheScreen_data();
@@ -137,7 +144,7 @@ void ProfilePlaceTest::profileWindowOpensWithinTheScreen_data() {
 // screen has room for the window's least width there.
 void ProfilePlaceTest::profileWindowOpensWithinTheScreen() {
     QFETCH(bool, german);
-    TForm1 form(korveline::app::testing::SettingsOfRow(german));
+    TForm1& form = MakeWindow(SettingsOfRow(german));
     QVERIFY(korveline::app::testing::ShowProfileOfTwoRates(form));
     korveline::app::ProfileWindow* profile = form.Profile1;
 
@@ -166,5 +173,7 @@ void ProfilePlaceTest::profileWindowOpensWithinTheScreen() {
                                                 .arg(QString::fromLatin1(QTest::currentDataTag())));
 }
 
-QTEST_MAIN(ProfilePlaceTest)
+}  // namespace korveline::app::testing
+
+QTEST_MAIN(korveline::app::testing::ProfilePlaceTest)
 #include "tst_profile_place.moc"

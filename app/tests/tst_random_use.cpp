@@ -1,4 +1,5 @@
-// The window under random use: for a fixed list of seeds, a bounded number of steps, each
+// The window under random use: for each of four kinds of settings, a seed and a number
+// of steps (fixed ones, unless the environment names others: randomUse_data), each step
 // typing a random text into a random cell (through the model or an open cell editor) or
 // the repeat box, moving the selection, or choosing a random command. Every message box
 // is counted and closed (most through the test's hook, some as the real box, closed by
@@ -45,7 +46,7 @@
 #include "app/repeat_box.h"
 #include "app/string_column.h"
 #include "app/string_grid.h"
-#include "app/tests/scripted_questions.h"
+#include "app/tests/window_test.h"
 #include "app/uMain.h"
 #include "calc/commands.h"
 #include "numtext/format_settings.h"
@@ -66,19 +67,20 @@ namespace table = korveline::table;
 namespace {
 
 constexpr int kRows = 100;
-constexpr int kCommandLines = 31;  // Present Value's lines
+constexpr int kCommandLines = 31;   // Present Value's lines
+constexpr int kDefaultSteps = 500;  // each row's, unless KORVELINE_RANDOM_STEPS says
 const QString kFilter = QStringLiteral("tab separated values|*.tsv");
 
 // Regional settings, built in code so that nothing depends on the machine's locale.
 numtext::TFormatSettings Settings(int kind) {
     switch (kind) {
         case 0:
-            return numtext::testing::EnUsSettings();
+            return korveline::testing::EnUsSettings();
         case 1:
-            return numtext::testing::DeDeSettings();
+            return korveline::testing::DeDeSettings();
         case 2: {
             // Odd separators, and a symbol, layouts and decimals unlike the others' too.
-            numtext::TFormatSettings fs = numtext::testing::OddSettings();
+            numtext::TFormatSettings fs = korveline::testing::OddSettings();
             fs.CurrencyString = u"CHF";
             fs.CurrencyFormat = 2;
             fs.NegCurrFormat = 14;
@@ -1250,49 +1252,69 @@ QString RandomSession::Load() {
 
 }  // namespace
 
-class RandomUseTest : public QObject {
+namespace korveline::app::testing {
+
+// Each row makes its window in its own settings; the session answers the questions.
+class RandomUseTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+public:
+    RandomUseTest() : WindowTest(Start::kNoWindow) {}
 
-    void cleanup() {
-        person_.reset();
-        session_ = nullptr;
-    }
+private Q_SLOTS:
 
+    // One row per kind of settings. KORVELINE_RANDOM_SEED gives every row that seed (a
+    // failure names the seed and the row), KORVELINE_RANDOM_STEPS the steps of each: a long
+    // run, or the run of a failure, is repeated by the same two. Without them, the seeds 1
+    // to 4 and kDefaultSteps steps.
     void randomUse_data() {
         QTest::addColumn<quint64>("seed");
         QTest::addColumn<int>("settings");
         QTest::addColumn<int>("steps");
-        QTest::newRow("seed 1, en_US") << quint64{1} << 0 << 500;
-        QTest::newRow("seed 2, de_DE") << quint64{2} << 1 << 500;
-        QTest::newRow("seed 3, odd separators") << quint64{3} << 2 << 500;
-        QTest::newRow("seed 4, no decimal separator") << quint64{4} << 3 << 500;
+        std::optional<quint64> seed;
+        if (qEnvironmentVariableIsSet("KORVELINE_RANDOM_SEED")) {
+            bool ok = false;
+            seed = qEnvironmentVariable("KORVELINE_RANDOM_SEED").toULongLong(&ok);
+            QVERIFY2(ok, "KORVELINE_RANDOM_SEED is no whole number");
+        }
+        int steps = kDefaultSteps;
+        if (qEnvironmentVariableIsSet("KORVELINE_RANDOM_STEPS")) {
+            bool ok = false;
+            steps = qEnvironmentVariable("KORVELINE_RANDOM_STEPS").toInt(&ok);
+            QVERIFY2(ok && steps > 0, "KORVELINE_RANDOM_STEPS is no count of steps");
+        }
+        const char* const kinds[] = {"en_US", "de_DE", "odd separators", "no decimal separator"};
+        for (int kind = 0; kind < static_cast<int>(std::size(kinds)); ++kind) {
+            const quint64 row_seed = seed.value_or(static_cast<quint64>(kind) + 1);
+            QTest::addRow("seed %llu, %s", static_cast<unsigned long long>(row_seed), kinds[kind])
+                << row_seed << kind << steps;
+        }
     }
 
     void randomUse() {
         QFETCH(quint64, seed);
         QFETCH(int, settings);
         QFETCH(int, steps);
+        qInfo("seed %llu, %d steps (KORVELINE_RANDOM_SEED=%llu KORVELINE_RANDOM_STEPS=%d)",
+              static_cast<unsigned long long>(seed), steps, static_cast<unsigned long long>(seed),
+              steps);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const numtext::TFormatSettings fs = Settings(settings);
-        TForm1 form(fs);
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(OpenWindow(fs));
+        TForm1& form = *form_;
 
         RandomSession session(form, fs, seed, dir.path());
-        session_ = &session;
-        person_ = std::make_unique<korveline::app::testing::ScriptedQuestions>();
-        person_->message = [this](std::u16string_view text) { session_->OnMessage(text); };
-        person_->file = [this](FileDialog& dialog) { return session_->OnDialog(dialog); };
-        person_->replace = [](std::u16string_view) { return true; };  // saves over its own files
-        // The safety net: a modal window the step did not close would wait for a person.
+        person_.message = [&session](std::u16string_view text) { session.OnMessage(text); };
+        person_.file = [&session](FileDialog& dialog) { return session.OnDialog(dialog); };
+        person_.replace = [](std::u16string_view) { return true; };  // saves over its own files
+        // The session shows real message boxes and closes them itself; the safety net: a
+        // modal window the step did not close would wait for a person.
+        modal_expected_ = "QMessageBox";
         QTimer watch;
         watch.setInterval(20);
-        QObject::connect(&watch, &QTimer::timeout, &form, [this] { session_->CloseModal(); });
+        QObject::connect(&watch, &QTimer::timeout, &form, [&session] { session.CloseModal(); });
         watch.start();
-
         for (int step = 0; step < steps; ++step) {
             const QString failure = session.Step();
             if (!failure.isEmpty()) {
@@ -1323,11 +1345,9 @@ private slots:
                                     .arg(QString::fromLatin1(outcome))));
         }
     }
-
-private:
-    std::unique_ptr<korveline::app::testing::ScriptedQuestions> person_;
-    RandomSession* session_ = nullptr;
 };
 
-QTEST_MAIN(RandomUseTest)
+}  // namespace korveline::app::testing
+
+QTEST_MAIN(korveline::app::testing::RandomUseTest)
 #include "tst_random_use.moc"

@@ -2,7 +2,6 @@
 // the dialog open with that text selected and the words that say why inside it; only
 // accepted rates are remembered; a per-cent sign after the rate is taken.
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 
 #include "app/memo.h"
 #include "app/message_box.h"
@@ -19,10 +17,12 @@
 #include "app/qt_text.h"
 #include "app/rate_dialog.h"
 #include "app/string_grid.h"
-#include "app/tests/scripted_questions.h"
 #include "app/tests/window_steps.h"
+#include "app/tests/window_test.h"
 #include "app/uMain.h"
 #include "testing/example_settings.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 using korveline::app::RateDialog;
 using korveline::app::TForm1;
@@ -33,27 +33,8 @@ namespace {
 
 using Texts = std::vector<std::u16string>;
 
-QStringList MemoLines(const TForm1& form) {
-    const QString text = form.Memo1->toPlainText();
-    return text.isEmpty() ? QStringList() : text.split(QLatin1Char('\n'));
-}
-
 korveline::app::MessageText* Refusal(QDialog& dialog) {
     return dialog.findChild<korveline::app::MessageText*>(ToQString(RateDialog::kRefusalName));
-}
-
-// Runs `check` on the dialog once it is open; `check` must close it.
-void OnDialog(QObject* context, std::function<void(QDialog&)> check) {
-    QTimer::singleShot(0, context, [check] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (dialog == nullptr) {
-            QFAIL("no dialog is open");
-        }
-        check(*dialog);
-        if (dialog->isVisible()) {
-            dialog->reject();  // a failed check, never a hang
-        }
-    });
 }
 
 // After OK on a refused text: the dialog is open, the field at `field` has the focus and
@@ -77,18 +58,17 @@ void ExpectRefused(QDialog& dialog, int field, const QString& message) {
 
 }  // namespace
 
-class RateDialogTest : public QObject {
+namespace korveline::app::testing {
+
+// Each test function makes its window, if any, in the settings it needs; messages are
+// gathered, and the rate dialogs are the real ones.
+class RateDialogTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+public:
+    RateDialogTest() : WindowTest(Start::kNoWindow) {}
 
-    void init() {
-        messages_.clear();
-        // Messages are gathered; the rate dialogs are the real ones.
-        questions_.message = [this](std::u16string_view text) {
-            messages_.append(ToQString(text));
-        };
-    }
+private Q_SLOTS:
 
     void refusedRateKeepsTheDialog_data() {
         QTest::addColumn<bool>("german");
@@ -111,20 +91,18 @@ private slots:
         QFETCH(QString, bad);
         QFETCH(QString, good);
         QFETCH(QString, line);
-        TForm1 form(korveline::app::testing::SettingsOfRow(german));
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(OpenWindow(SettingsOfRow(german)));
+        TForm1& form = *form_;
         form.StringGrid1->WriteCell(1, 0, u"-100");
         form.StringGrid1->WriteCell(1, 1, u"110");
         form.StringGrid1->setCurrentCell(0, 0);
         bool checked = false;
-        OnDialog(this, [&](QDialog& dialog) {
+        OnModalDialog([&](QDialog& dialog) {
             QTest::keyClicks(dialog.focusWidget(), bad);
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
             ExpectRefused(dialog, 0, QStringLiteral("rate %1 is no good.").arg(bad));
-            korveline::app::testing::SaveScreenshot(
-                QStringLiteral("rate-refused-%1")
-                    .arg(QString::fromLatin1(QTest::currentDataTag())));
+            SaveScreenshot(QStringLiteral("rate-refused-%1")
+                               .arg(QString::fromLatin1(QTest::currentDataTag())));
             QTest::keyClicks(dialog.focusWidget(), good);  // over the selected text
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
             QVERIFY(!dialog.isVisible());
@@ -140,22 +118,21 @@ private slots:
 
     // The modified rate's dialog says which of its two fields holds no rate, and selects it.
     void modifiedRateDialogNamesTheField() {
-        TForm1 form(numtext::testing::EnUsSettings());
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(OpenWindow(korveline::testing::EnUsSettings()));
+        TForm1& form = *form_;
         const char16_t* amounts[] = {u"-120000", u"39000", u"30000", u"21000", u"37000", u"46000"};
         for (int row = 0; row < 6; ++row) {
             form.StringGrid1->WriteCell(1, row, amounts[row]);
         }
         bool checked = false;
-        OnDialog(this, [&](QDialog& dialog) {
+        OnModalDialog([&](QDialog& dialog) {
             QTest::keyClicks(dialog.focusWidget(), QStringLiteral("10"));
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
             QTest::keyClicks(dialog.focusWidget(), QStringLiteral("12 percent"));
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
             ExpectRefused(dialog, 1,
                           QStringLiteral("Reinvestment rate: rate 12 percent is no good."));
-            korveline::app::testing::SaveScreenshot(QStringLiteral("mirr-refused-reinvestment"));
+            SaveScreenshot(QStringLiteral("mirr-refused-reinvestment"));
             // The first field at fault is the one named, and the first one typed is kept.
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab);
             QTest::keyClick(dialog.focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -173,7 +150,7 @@ private slots:
         });
         form.menMIRR->trigger();
         QVERIFY(checked);
-        QCOMPARE(MemoLines(form), QStringList({"Modified rate of return is 12.61 %"}));
+        QCOMPARE(MemoLines(form), QStringList({u"Modified rate of return is 12.61 %"_s}));
         QCOMPARE(form.MirrDialog1->Texts(), (Texts{u"10%", u"12 %"}));
         QVERIFY(messages_.isEmpty());
     }
@@ -182,13 +159,16 @@ private slots:
     // rate last accepted, not the refused one.
     void onlyAcceptedRatesAreRemembered() {
         RateDialog dialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
-                          numtext::testing::EnUsSettings(), nullptr);
-        const std::vector<std::pair<QString, bool>> steps = {
-            {"5", true}, {"1e999", false}, {"abc", false}, {"6.5 %", true}, {"%", false}};
+                          korveline::testing::EnUsSettings(), nullptr);
+        const std::vector<std::pair<QString, bool>> steps = {{u"5"_s, true},
+                                                             {u"1e999"_s, false},
+                                                             {u"abc"_s, false},
+                                                             {u"6.5 %"_s, true},
+                                                             {u"%"_s, false}};
         QString accepted;
         for (const auto& [typed, good] : steps) {
             QString offered;
-            OnDialog(this, [&](QDialog& qt) {
+            OnModalDialog([&](QDialog& qt) {
                 offered = qobject_cast<QLineEdit*>(qt.focusWidget())->text();
                 QTest::keyClicks(qt.focusWidget(), typed);
                 QTest::keyClick(qt.focusWidget(), Qt::Key_Return);
@@ -210,16 +190,16 @@ private slots:
     // stays on the screen.
     void longRefusedRateStaysInView() {
         RateDialog dialog(u"Present Value at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
-                          numtext::testing::EnUsSettings(), nullptr);
+                          korveline::testing::EnUsSettings(), nullptr);
         const QString typed = QString(600, QLatin1Char('9')) + QLatin1Char('x');
-        OnDialog(this, [&](QDialog& qt) {
+        OnModalDialog([&](QDialog& qt) {
             const int width = qt.width();
             QTest::keyClicks(qt.focusWidget(), typed);
             QTest::keyClick(qt.focusWidget(), Qt::Key_Return);
             ExpectRefused(qt, 0, QStringLiteral("rate %1 is no good.").arg(typed));
             QCOMPARE(qt.width(), width);
             QVERIFY(qt.screen()->availableGeometry().contains(qt.frameGeometry()));
-            korveline::app::testing::SaveScreenshot(QStringLiteral("rate-refused-long"));
+            SaveScreenshot(QStringLiteral("rate-refused-long"));
             QTest::keyClick(qt.focusWidget(), Qt::Key_Escape);
         });
         QVERIFY(!dialog.Execute());
@@ -247,10 +227,10 @@ private slots:
         QFETCH(bool, german);
         QFETCH(QString, typed);
         QFETCH(QString, line);
-        TForm1 form(korveline::app::testing::SettingsOfRow(german));
+        TForm1& form = MakeWindow(SettingsOfRow(german));
         form.StringGrid1->WriteCell(1, 0, u"-100");
         form.StringGrid1->WriteCell(1, 1, u"110");
-        OnDialog(this, [&](QDialog& dialog) {
+        OnModalDialog([&](QDialog& dialog) {
             QTest::keyClicks(dialog.focusWidget(), typed);
             QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         });
@@ -258,11 +238,9 @@ private slots:
         QCOMPARE(MemoLines(form), QStringList({line}));
         QVERIFY(messages_.isEmpty());
     }
-
-private:
-    korveline::app::testing::ScriptedQuestions questions_;
-    QStringList messages_;
 };
 
-QTEST_MAIN(RateDialogTest)
+}  // namespace korveline::app::testing
+
+QTEST_MAIN(korveline::app::testing::RateDialogTest)
 #include "tst_rate_dialog.moc"

@@ -28,7 +28,7 @@ namespace korveline::app::testing {
 class CloseTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
 
     void closeQuestion_data() {
         QTest::addColumn<bool>("changed");
@@ -171,16 +171,19 @@ private slots:
             ++asked;
             return answer;
         };
-        QVERIFY(form_->LetSessionEnd(true));  // nothing changed: nothing asked
+        // Whether the session manager lets the program ask a person.
+        const auto may_ask = [] { return true; };
+        const auto may_not_ask = [] { return false; };
+        QVERIFY(form_->LetSessionEnd(may_ask));  // nothing changed: nothing asked
         QCOMPARE(asked, 0);
         auto* grid = form_->StringGrid1;
         grid->RecordChange(QStringLiteral("Edit"), [&] { grid->WriteCell(1, 0, u"-100"); });
-        QVERIFY(form_->LetSessionEnd(false));  // no asking allowed: the session may end
+        QVERIFY(form_->LetSessionEnd(may_not_ask));  // no asking allowed: the session may end
         QCOMPARE(asked, 0);
-        QVERIFY(!form_->LetSessionEnd(true));  // Cancel stops the log-out
+        QVERIFY(!form_->LetSessionEnd(may_ask));  // Cancel stops the log-out
         QCOMPARE(asked, 1);
         answer = CloseAnswer::kDiscard;
-        QVERIFY(form_->LetSessionEnd(true));
+        QVERIFY(form_->LetSessionEnd(may_ask));
         QCOMPARE(asked, 2);
         QVERIFY(form_->close());  // the close that follows asks no more
         QCOMPARE(asked, 2);
@@ -216,5 +219,4 @@ private slots:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::CloseTest)
-#include "moc_window_test.cpp"
 #include "tst_window_close.moc"

@@ -33,22 +33,24 @@
 #include "numtext/display_text.h"
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
-#include "table/file_error.h"
 #include "table/memory_table.h"
+#include "table/save_refused.h"
 #include "testing/example_literal.h"
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace korveline::app::testing {
 
 class FilesTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
 
     void saveThenLoad() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("flows.tsv"));
-        Fill({"3|3|100", "7|7|-50.5"});
+        Fill({u"3|3|100"_s, u"7|7|-50.5"_s});
 
         answers_ = {path};
         form_->menSave->trigger();
@@ -93,7 +95,7 @@ private slots:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write("precious\t1\t\r\n");
         }
-        Fill({"3|3|100"});
+        Fill({u"3|3|100"_s});
 
         answers_ = {own, own, dir.path() + QStringLiteral("/./flows.tsv")};
         form_->menSave->trigger();  // a new file
@@ -102,7 +104,7 @@ private slots:
         QCOMPARE(replace_asked_, QStringList());
         QCOMPARE(contents(own), QByteArray("3\t100\t\r\n"));
 
-        Fill({"4|4|200"});
+        Fill({u"4|4|200"_s});
         answers_ = {other};
         replace_answers_ = {false};
         form_->menSave->trigger();
@@ -152,9 +154,9 @@ private slots:
     void cancelledDialogsDoNothing() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        Fill({"3|3|100"});
+        Fill({u"3|3|100"_s});
         form_->menRR->trigger();
-        const QStringList memo = MemoLines();
+        const QStringList memo = MemoLines(*form_);
 
         answers_ = {std::nullopt, std::nullopt};
         form_->menSave->trigger();
@@ -165,7 +167,7 @@ private slots:
         QCOMPARE(Cell(0, 3), QStringLiteral("3"));
         QCOMPARE(Cell(1, 3), QStringLiteral("100"));
         QCOMPARE(Cell(1, 4), QString());
-        QCOMPARE(MemoLines(), memo);
+        QCOMPARE(MemoLines(*form_), memo);
         QCOMPARE(form_->SaveDialog1->FileName(), std::u16string());
         QCOMPARE(form_->OpenDialog1->FileName(), std::u16string());
     }
@@ -222,7 +224,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("refused.tsv"));
-        Fill({"0|1\t2|5"});  // a tab in a cell would not load back as it is
+        Fill({u"0|1\t2|5"_s});  // a tab in a cell would not load back as it is
 
         QString expected;
         table::MemoryTable memory;
@@ -285,7 +287,7 @@ private slots:
         dialog->SetFilter(u"tab separated values|*.tsv");
         dialog->SetFileName(FromQString(name));
         const std::unique_ptr<QFileDialog> qt = dialog->MakeQtDialog();
-        QCOMPARE(qt->nameFilters(), QStringList{"tab separated values (*.tsv)"});
+        QCOMPARE(qt->nameFilters(), QStringList{u"tab separated values (*.tsv)"_s});
         QCOMPARE(qt->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         QCOMPARE(qt->fileMode(), QFileDialog::AnyFile);
         QCOMPARE(qt->testOption(QFileDialog::DontConfirmOverwrite), save);
@@ -301,7 +303,7 @@ private slots:
             const std::string_view list = example.result;
             QVERIFY(list.size() >= 2 && list.front() == '{' && list.back() == '}');
             for (const std::string& part :
-                 numtext::testing::SplitList(list.substr(1, list.size() - 2))) {
+                 korveline::testing::SplitList(list.substr(1, list.size() - 2))) {
                 expected.append(ExampleText(part));
             }
             QTest::newRow(example.text.c_str()) << ExampleText(example.args.at(0)) << expected;
@@ -445,5 +447,4 @@ private slots:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::FilesTest)
-#include "moc_window_test.cpp"
 #include "tst_window_files.moc"

@@ -22,6 +22,8 @@
 #include "app/tests/window_test.h"
 #include "app/uMain.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace korveline::app::testing {
 
 class HistoryTest : public WindowTest {
@@ -113,7 +115,7 @@ private:
         return text;
     }
 
-private slots:
+private Q_SLOTS:
 
     void undoRedoEachChange_data() {
         QTest::addColumn<int>("index");
@@ -130,7 +132,7 @@ private slots:
         const QString path = WrittenFile(dir, "loaded.tsv", "10\t-1000\r\n11\t1100\r\n");
         QVERIFY(!path.isEmpty());
         const QString huge(StringGridMaxEdited() + 5, QLatin1Char('7'));
-        Fill({"2|2|-100", "3|3|60", "4|4|70", "5|5|" + huge});
+        Fill({u"2|2|-100"_s, u"3|3|60"_s, u"4|4|70"_s, u"5|5|"_s + huge});
         QVERIFY(MakeActive());
         QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo"));
         QVERIFY(!form_->menUndo->isEnabled());
@@ -209,29 +211,29 @@ private slots:
     }
 
     void clearMemoUndone() {
-        Fill({"0|0|-100", "1|1|110"});
+        Fill({u"0|0|-100"_s, u"1|1|110"_s});
         form_->menRR->trigger();
-        const QStringList first = MemoLines();
+        const QStringList first = MemoLines(*form_);
         form_->menClrMemo->trigger();
-        QCOMPARE(MemoLines(), QStringList());
+        QCOMPARE(MemoLines(*form_), QStringList());
         QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Clear Memo"));
         QVERIFY(!form_->Doc().Changed());  // the log is not saved: no change to ask about
         form_->menUndo->trigger();
-        QCOMPARE(MemoLines(), first);
+        QCOMPARE(MemoLines(*form_), first);
         // Lines added since stay below the ones put back.
         form_->menClrMemo->trigger();
         form_->menRR->trigger();
         form_->menUndo->trigger();
-        QCOMPARE(MemoLines(), first + first);
+        QCOMPARE(MemoLines(*form_), first + first);
         form_->menRedo->trigger();
-        QCOMPARE(MemoLines(), QStringList());
+        QCOMPARE(MemoLines(*form_), QStringList());
         // An empty log's Clear Memo is no step.
         form_->menClrMemo->trigger();
         QCOMPARE(form_->Doc().History().count(), 1);
     }
 
-    void editorUndoesItsOwnTypingFirst() {
-        Fill({"0|0|5"});
+    void undoKeysUndoTheEditorsTypingFirst() {
+        Fill({u"0|0|5"_s});
         auto* grid = FocusCell(0, 1);
         QVERIFY(MakeActive());
         form_->menuClearTable->trigger();  // an earlier step
@@ -269,28 +271,28 @@ private slots:
         grid->RecordChange(QStringLiteral("Edit"), [&] { grid->WriteCell(1, 0, u"-100"); });
         form_->menPV->trigger();
         form_->menRR->trigger();
-        const QStringList results = MemoLines();
+        const QStringList results = MemoLines(*form_);
         QCOMPARE(results.size(), 32);
         QVERIFY(MakeActive());
         form_->Memo1->setFocus();
         // The log has no typing of the person's to undo: the key is Edit > Undo's.
         QTest::keyClick(form_->Memo1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(MemoLines(), results);
+        QCOMPARE(MemoLines(*form_), results);
         QCOMPARE(Cell(1, 0), QString());
         QCOMPARE(form_->menRedo->text(), QStringLiteral("&Redo Edit"));
         // What the person types into the log is theirs to undo there.
         form_->Memo1->moveCursor(QTextCursor::End);
         QTest::keyClicks(form_->Memo1, QStringLiteral(" ok"));
-        QCOMPARE(MemoLines().constLast(), results.constLast() + QStringLiteral(" ok"));
+        QCOMPARE(MemoLines(*form_).constLast(), results.constLast() + QStringLiteral(" ok"));
         QTest::keyClick(form_->Memo1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(MemoLines(), results);
+        QCOMPARE(MemoLines(*form_), results);
         QCOMPARE(Cell(1, 0), QString());  // the table's history untouched
         // Lines appended after typing are not taken back either.
         QTest::keyClicks(form_->Memo1, QStringLiteral(" ok"));
         form_->menRR->trigger();
-        QCOMPARE(MemoLines().size(), 33);
+        QCOMPARE(MemoLines(*form_).size(), 33);
         QTest::keyClick(form_->Memo1, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(MemoLines().size(), 33);
+        QCOMPARE(MemoLines(*form_).size(), 33);
     }
 
     void startFileIsNoStep() {
@@ -320,5 +322,4 @@ private slots:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::HistoryTest)
-#include "moc_window_test.cpp"
 #include "tst_window_history.moc"

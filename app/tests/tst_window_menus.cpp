@@ -14,15 +14,17 @@
 #include "app/tests/window_test.h"
 #include "app/uMain.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace korveline::app::testing {
 
 class MenusTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
 
     void commandSeesOpenEditor() {
-        Fill({"1|1|110"});
+        Fill({u"1|1|110"_s});
         auto* grid = FocusCell(0, 1);
         QTest::keyClick(grid, Qt::Key_0);  // typing into the grid opens the cell's editor
         QLineEdit* editor = OpenEditor();
@@ -39,7 +41,7 @@ private slots:
 
         // The command sees the cell as typed, and the edit ends first, as in a spreadsheet.
         form_->menRR->trigger();
-        QCOMPARE(MemoLines(), QStringList{"Rate of return is 10.00 % after 1 iterations"});
+        QCOMPARE(MemoLines(*form_), QStringList{u"Rate of return is 10.00 % after 1 iterations"_s});
         QVERIFY(!EditorOpen());
         QCOMPARE(Cell(1, 0), QStringLiteral("-100"));
         QCOMPARE(form_->menUndo->text(), QStringLiteral("&Undo Typing"));
@@ -64,21 +66,22 @@ private slots:
         QTest::addColumn<QStringList>("cells");  // rows 2 and 3, amounts, after the item
         QTest::addColumn<QString>("clipboard");
         QTest::addColumn<QString>("editor");  // the editor's text after the item
-        QTest::newRow("Cut, table") << "cut" << false << QStringList{"", ""} << "-100\n60"
+        QTest::newRow("Cut, table") << "cut" << false << QStringList{u""_s, u""_s} << "-100\n60"
                                     << "";
-        QTest::newRow("Copy, table") << "copy" << false << QStringList{"-100", "60"} << "-100\n60"
-                                     << "";
-        QTest::newRow("Paste, table") << "paste" << false << QStringList{"-100", "x"} << "x"
+        QTest::newRow("Copy, table")
+            << "copy" << false << QStringList{u"-100"_s, u"60"_s} << "-100\n60"
+            << "";
+        QTest::newRow("Paste, table") << "paste" << false << QStringList{u"-100"_s, u"x"_s} << "x"
                                       << "";
-        QTest::newRow("Delete, table") << "delete" << false << QStringList{"", ""} << "x"
+        QTest::newRow("Delete, table") << "delete" << false << QStringList{u""_s, u""_s} << "x"
                                        << "";
-        QTest::newRow("Cut, editor") << "cut" << true << QStringList{"", "60"} << "-100"
+        QTest::newRow("Cut, editor") << "cut" << true << QStringList{u""_s, u"60"_s} << "-100"
                                      << "";
-        QTest::newRow("Copy, editor") << "copy" << true << QStringList{"-100", "60"} << "-100"
+        QTest::newRow("Copy, editor") << "copy" << true << QStringList{u"-100"_s, u"60"_s} << "-100"
                                       << "-100";
-        QTest::newRow("Paste, editor") << "paste" << true << QStringList{"x", "60"} << "x"
+        QTest::newRow("Paste, editor") << "paste" << true << QStringList{u"x"_s, u"60"_s} << "x"
                                        << "x";
-        QTest::newRow("Delete, editor") << "delete" << true << QStringList{"", "60"} << "x"
+        QTest::newRow("Delete, editor") << "delete" << true << QStringList{u""_s, u"60"_s} << "x"
                                         << "";
     }
 
@@ -88,7 +91,7 @@ private slots:
         QFETCH(QStringList, cells);
         QFETCH(QString, clipboard);
         QFETCH(QString, editor);
-        Fill({"2|2|-100", "3|3|60"});
+        Fill({u"2|2|-100"_s, u"3|3|60"_s});
         QGuiApplication::clipboard()->setText(QStringLiteral("x"));
         SelectBlock(2, 1, 3, 1);
         auto* grid = form_->StringGrid1;
@@ -234,7 +237,7 @@ private slots:
         QVERIFY(menu != nullptr);
         QTest::keyClick(menu, Qt::Key_Return);
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
-        QTRY_COMPARE(MemoLines().value(0), QStringLiteral("at 0 % PV is -$80.00"));
+        QTRY_COMPARE(MemoLines(*form_).value(0), QStringLiteral("at 0 % PV is -$80.00"));
         QVERIFY(MakeActive());
         QVERIFY(!EditorOpen());
         QTRY_VERIFY(QApplication::focusWidget() == form_->StringGrid1);
@@ -270,7 +273,7 @@ private slots:
         QTest::keyClick(popup, Qt::Key_Return);
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
         if (!memo.isEmpty()) {
-            QTRY_COMPARE(MemoLines().value(0), memo);
+            QTRY_COMPARE(MemoLines(*form_).value(0), memo);
         }
         // The keys reach the grid's current cell again. (The offscreen platform leaves the
         // window inactive after a popup; a desktop activates it again.)
@@ -292,5 +295,4 @@ private slots:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::MenusTest)
-#include "moc_window_test.cpp"
 #include "tst_window_menus.moc"

@@ -37,6 +37,8 @@
 #include "table/cash_flow_file.h"
 #include "table/memory_table.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace korveline::app::testing {
 
 // The object name of the text view that shows a long message in the box.
@@ -47,12 +49,12 @@ QString MessageTextName() {
 class ResultsTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
 
     void presentValue() {
-        Fill({"0|0|-100", "1|1|110"});
+        Fill({u"0|0|-100"_s, u"1|1|110"_s});
         form_->menPV->trigger();
-        QStringList lines = MemoLines();
+        QStringList lines = MemoLines(*form_);
         QCOMPARE(lines.size(), 31);
         QCOMPARE(lines[0], QStringLiteral("at 0 % PV is $10.00"));
         QCOMPARE(lines[1], QStringLiteral("at 1 % PV is $8.91"));
@@ -63,7 +65,7 @@ private slots:
         }
         // A second run appends 31 more below the first.
         form_->menPV->trigger();
-        lines = MemoLines();
+        lines = MemoLines(*form_);
         QCOMPARE(lines.size(), 62);
         QCOMPARE(lines[31], QStringLiteral("at 0 % PV is $10.00"));
     }
@@ -71,14 +73,14 @@ private slots:
     void rateOfReturn_data() {
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QString>("line");
-        QTest::newRow("10 % in one step")
-            << QStringList{"0|0|-100", "1|1|110"} << "Rate of return is 10.00 % after 1 iterations";
-        QTest::newRow("annuity") << QStringList{"0|0|-100", "1|1|30", "2|2|30",
-                                                "3|3|30",   "4|4|30", "5|5|30"}
+        QTest::newRow("10 % in one step") << QStringList{u"0|0|-100"_s, u"1|1|110"_s}
+                                          << "Rate of return is 10.00 % after 1 iterations";
+        QTest::newRow("annuity") << QStringList{u"0|0|-100"_s, u"1|1|30"_s, u"2|2|30"_s,
+                                                u"3|3|30"_s,   u"4|4|30"_s, u"5|5|30"_s}
                                  << "Rate of return is 15.23 % after 3 iterations";
-        QTest::newRow("negative rate")
-            << QStringList{"0|0|-100", "1|10|50"} << "Rate of return is -6.70 % after 6 iterations";
-        QTest::newRow("zero slope") << QStringList{"0|0|100"} << "Failed to converge";
+        QTest::newRow("negative rate") << QStringList{u"0|0|-100"_s, u"1|10|50"_s}
+                                       << "Rate of return is -6.70 % after 6 iterations";
+        QTest::newRow("zero slope") << QStringList{u"0|0|100"_s} << "Failed to converge";
         QTest::newRow("no complete rows") << QStringList{} << "Failed to converge";
     }
 
@@ -87,11 +89,11 @@ private slots:
         QFETCH(QString, line);
         Fill(cells);
         form_->menRR->trigger();
-        QCOMPARE(MemoLines(), QStringList{line});
+        QCOMPARE(MemoLines(*form_), QStringList{line});
     }
 
     void clearMemo() {
-        Fill({"0|0|-100", "1|1|110"});
+        Fill({u"0|0|-100"_s, u"1|1|110"_s});
         form_->menRR->trigger();
         form_->menClrMemo->trigger();
         QCOMPARE(form_->Memo1->toPlainText(), QString());
@@ -117,11 +119,11 @@ private slots:
     }
 
     void memoKeepsLastLineInView() {
-        Fill({"0|0|-100", "1|1|110"});
+        Fill({u"0|0|-100"_s, u"1|1|110"_s});
         for (int run = 0; run < 3; ++run) {
             form_->menPV->trigger();
         }
-        QCOMPARE(MemoLines().size(), 93);
+        QCOMPARE(MemoLines(*form_).size(), 93);
         const QScrollBar* bar = form_->Memo1->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         QCOMPARE(bar->value(), bar->maximum());
@@ -132,13 +134,13 @@ private slots:
         // is brought into view all the same.
         form_->Memo1->verticalScrollBar()->setValue(0);
         form_->menRR->trigger();
-        QCOMPARE(MemoLines().size(), 94);
+        QCOMPARE(MemoLines(*form_).size(), 94);
         QCOMPARE(bar->value(), bar->maximum());
         QVERIFY(form_->Memo1->viewport()->rect().contains(form_->Memo1->cursorRect()));
     }
 
     void memoLeavesMovedCaretAlone() {
-        Fill({"0|0|-100", "1|1|110"});
+        Fill({u"0|0|-100"_s, u"1|1|110"_s});
         form_->menPV->trigger();
         form_->menPV->trigger();
         QTextCursor caret = form_->Memo1->textCursor();
@@ -146,7 +148,7 @@ private slots:
         form_->Memo1->setTextCursor(caret);  // the user goes back to the top
         QCOMPARE(form_->Memo1->verticalScrollBar()->value(), 0);
         form_->menPV->trigger();
-        QCOMPARE(MemoLines().size(), 93);
+        QCOMPARE(MemoLines(*form_).size(), 93);
         QCOMPARE(form_->Memo1->textCursor().position(), 0);
         QCOMPARE(form_->Memo1->verticalScrollBar()->value(), 0);
     }
@@ -157,13 +159,13 @@ private slots:
 #endif
         // Present Value three times, a note typed after the last line that is far wider than
         // the log, then once more: both scroll bars show.
-        Fill({"0|0|-100", "1|1|110"});
+        Fill({u"0|0|-100"_s, u"1|1|110"_s});
         for (int run = 0; run < 3; ++run) {
             form_->menPV->trigger();
         }
         QTest::keyClicks(form_->Memo1, QStringLiteral(" ") + QString(200, QLatin1Char('x')));
         form_->menPV->trigger();
-        QCOMPARE(MemoLines().size(), 124);
+        QCOMPARE(MemoLines(*form_).size(), 124);
         const QScrollBar* vertical = form_->Memo1->verticalScrollBar();
         const QScrollBar* horizontal = form_->Memo1->horizontalScrollBar();
         QTRY_VERIFY(vertical->isVisible());
@@ -185,7 +187,7 @@ private slots:
 
     void memoSelectionSurvivesAppend() {
         QFETCH(bool, last);
-        Fill({"0|0|-100", "1|1|110"});
+        Fill({u"0|0|-100"_s, u"1|1|110"_s});
         form_->menPV->trigger();
         form_->menPV->trigger();
         QPlainTextEdit* memo = form_->Memo1;
@@ -208,7 +210,7 @@ private slots:
         const int scrolled = vertical->value();
 
         form_->menPV->trigger();
-        QCOMPARE(MemoLines().size(), 93);
+        QCOMPARE(MemoLines(*form_).size(), 93);
         QCOMPARE(memo->textCursor().anchor(), anchor);
         QCOMPARE(memo->textCursor().position(), position);
         QCOMPARE(memo->textCursor().selectedText(), selected);
@@ -234,32 +236,34 @@ private slots:
         QTest::addColumn<QString>("message");  // %1 as above
         QTest::addColumn<int>("lines");        // in the results log afterwards
 
-        QTest::newRow("bad time") << QStringList{"2|abc|5"} << "menPV"
+        QTest::newRow("bad time") << QStringList{u"2|abc|5"_s} << "menPV"
                                   << ""
                                   << "time value abc in row 2 is no good." << 0;
-        QTest::newRow("bad amount") << QStringList{"0|1|x"} << "menRR"
+        QTest::newRow("bad amount") << QStringList{u"0|1|x"_s} << "menRR"
                                     << ""
                                     << "amount x in row 0 is no good." << 0;
         QTest::newRow("markup is shown as typed")
-            << QStringList{"0|<b>x</b>|5"} << "menPV"
+            << QStringList{u"0|<b>x</b>|5"_s} << "menPV"
             << ""
             << "time value <b>x</b> in row 0 is no good." << 0;
         QTest::newRow("file not found") << QStringList{} << "menLoad"
                                         << "%1/missing.tsv"
                                         << "The specified file was not found." << 0;
-        QTest::newRow("access denied") << QStringList{"0|1|2"} << "menSave"
+        QTest::newRow("access denied") << QStringList{u"0|1|2"_s} << "menSave"
                                        << "%1"
                                        << "File access denied." << 0;
-        QTest::newRow("invalid file name") << QStringList{"0|1|2"} << "menSave"
+        QTest::newRow("invalid file name") << QStringList{u"0|1|2"_s} << "menSave"
                                            << "%1/no/f.tsv"
                                            << "Invalid file name - %1/no/f.tsv." << 0;
-        QTest::newRow("overflow keeps the lines before it") << QStringList{"0|-3000|1"} << "menPV"
-                                                            << ""
-                                                            << "Floating point overflow." << 27;
-        QTest::newRow("division by zero") << QStringList{"0|-1|-100", "1|1000|-100"} << "menRR"
-                                          << ""
-                                          << "Floating point division by zero." << 0;
-        QTest::newRow("invalid operation") << QStringList{"0|0|-100", "1|0.5|10"} << "menRR"
+        QTest::newRow("overflow keeps the lines before it")
+            << QStringList{u"0|-3000|1"_s} << "menPV"
+            << ""
+            << "Floating point overflow." << 27;
+        QTest::newRow("division by zero")
+            << QStringList{u"0|-1|-100"_s, u"1|1000|-100"_s} << "menRR"
+            << ""
+            << "Floating point division by zero." << 0;
+        QTest::newRow("invalid operation") << QStringList{u"0|0|-100"_s, u"1|0.5|10"_s} << "menRR"
                                            << ""
                                            << "Invalid floating point operation." << 0;
     }
@@ -281,7 +285,7 @@ private slots:
         action->trigger();
         QCOMPARE(TakeMessages(),
                  QStringList{QString(message).replace(QStringLiteral("%1"), dir.path())});
-        QCOMPARE(MemoLines().size(), lines);
+        QCOMPARE(MemoLines(*form_).size(), lines);
     }
 
     void topLevelDisplay_data() {
@@ -308,19 +312,19 @@ private slots:
     }
 
     void faultLeavesWindowUsable() {
-        Fill({"0|-3000|1"});
+        Fill({u"0|-3000|1"_s});
         form_->menPV->trigger();
-        QCOMPARE(TakeMessages(), QStringList{"Floating point overflow."});
-        QCOMPARE(MemoLines().size(), 27);
+        QCOMPARE(TakeMessages(), QStringList{u"Floating point overflow."_s});
+        QCOMPARE(MemoLines(*form_).size(), 27);
 
         form_->menuClearTable->trigger();
-        Fill({"0|0|-100", "1|1|110"});
+        Fill({u"0|0|-100"_s, u"1|1|110"_s});
         form_->menRR->trigger();
-        QCOMPARE(MemoLines().size(), 28);
-        QCOMPARE(MemoLines().last(),
+        QCOMPARE(MemoLines(*form_).size(), 28);
+        QCOMPARE(MemoLines(*form_).last(),
                  QStringLiteral("Rate of return is 10.00 % after 1 iterations"));
         form_->menClrMemo->trigger();
-        QCOMPARE(MemoLines(), QStringList());
+        QCOMPARE(MemoLines(*form_), QStringList());
     }
 
     void badCellMadeCurrent_data() {
@@ -329,10 +333,11 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("row");
         QTest::addColumn<int>("col");
-        QTest::newRow("amount, Present Value") << QStringList{"0|0|-100", "77|77|25o0"} << "menPV"
-                                               << "amount 25o0 in row 77 is no good." << 77 << 1;
+        QTest::newRow("amount, Present Value")
+            << QStringList{u"0|0|-100"_s, u"77|77|25o0"_s} << "menPV"
+            << "amount 25o0 in row 77 is no good." << 77 << 1;
         QTest::newRow("time, Rate of Return")
-            << QStringList{"0|0|-100", "60|6o|110", "90|90|x"} << "menRR"
+            << QStringList{u"0|0|-100"_s, u"60|6o|110"_s, u"90|90|x"_s} << "menRR"
             << "time value 6o in row 60 is no good." << 60 << 0;
     }
 
@@ -360,7 +365,7 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString path = dir.filePath(QString(270, QLatin1Char('n')) + QStringLiteral(".tsv"));
-        Fill({"0|1|2"});
+        Fill({u"0|1|2"_s});
         QString expected;  // what Save itself says of this name
         try {
             table::SaveCashFlowFile(table::MemoryTable(), FromQString(path));
@@ -406,7 +411,7 @@ private slots:
         // taller than any screen. It scrolls inside a box that stays on the screen.
         const QString cell =
             QString(QStringLiteral("2x ")).repeated(13'000) + QStringLiteral("end");
-        Fill({"0|0|-100", "1|1|" + cell});
+        Fill({u"0|0|-100"_s, u"1|1|"_s + cell});
         QString shown;
         QRect ok_button;
         int scroll_range = 0;
@@ -510,7 +515,9 @@ private slots:
         QTest::newRow("file name wider than a line")
             << QStringLiteral("Invalid file name - /tmp/") + word + QStringLiteral(".tsv") << false;
         QTest::newRow("no-break space, CR LF, CR, U+2028, U+2029, tab, NUL")
-            << QStringLiteral("1\u00A0234,50 a\r\nb\rc\u2028d\u2029e\tf") + QChar(0) + "g" << false;
+            << QStringLiteral("1\u00A0234,50 a\r\nb\rc\u2028d\u2029e\tf") + QChar(0)
+                   + QLatin1Char('g')
+            << false;
         QTest::newRow("surrogate pairs and a combining mark in a long word")
             << QString(QStringLiteral("\U0001F600e\u0301")).repeated(4000) << false;
         QTest::newRow("blank-less, three paragraphs and more") << blankless << false;
@@ -666,5 +673,4 @@ private:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::ResultsTest)
-#include "moc_window_test.cpp"
 #include "tst_window_results.moc"

@@ -40,12 +40,14 @@
 #include "table/table_ops.h"
 #include "testing/example_literal.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace korveline::app::testing {
 
 class StartTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
 
     void startState() {
         const auto& grid = *form_->StringGrid1;
@@ -84,24 +86,28 @@ private slots:
         // platform's others.
         QTest::addColumn<QStringList>("keys");
         // The items of File, Calculate and Clear keep their captions' text, access keys added.
-        QTest::newRow("File") << 0 << "&File" << QStringList{"&Load", "&Save", "", "&Quit"}
-                              << QStringList{"Ctrl+O", "Ctrl+S", "", "Ctrl+Q"};
+        QTest::newRow("File") << 0 << "&File"
+                              << QStringList{u"&Load"_s, u"&Save"_s, u""_s, u"&Quit"_s}
+                              << QStringList{u"Ctrl+O"_s, u"Ctrl+S"_s, u""_s, u"Ctrl+Q"_s};
         QTest::newRow("Edit") << 1 << "&Edit"
-                              << QStringList{"&Undo",  "&Redo",   "", "Cu&t",       "&Copy",
-                                             "&Paste", "&Delete", "", "Select &All"}
-                              << QStringList{"<Undo>",  "<Redo>",   "", "<Cut>",      "<Copy>",
-                                             "<Paste>", "<Delete>", "", "<SelectAll>"};
-        QTest::newRow("Calculate") << 2 << "&Calculate" << QStringList{"&Present Value",
-                                                                       "&Rate of Return",
-                                                                       "",
-                                                                       "Present Value &at Rate…",
-                                                                       "&Every Rate of Return",
-                                                                       "&Modified Rate of Return…",
-                                                                       "",
-                                                                       "Pr&ofile"}
-                                   << QStringList{"", "", "", "", "", "", "", ""};
-        QTest::newRow("Clear") << 3 << "C&lear" << QStringList{"Clear &Memo", "Clear &Table"}
-                               << QStringList{"", ""};
+                              << QStringList{u"&Undo"_s,   u"&Redo"_s, u""_s,
+                                             u"Cu&t"_s,    u"&Copy"_s, u"&Paste"_s,
+                                             u"&Delete"_s, u""_s,      u"Select &All"_s}
+                              << QStringList{u"<Undo>"_s,   u"<Redo>"_s, u""_s,
+                                             u"<Cut>"_s,    u"<Copy>"_s, u"<Paste>"_s,
+                                             u"<Delete>"_s, u""_s,       u"<SelectAll>"_s};
+        QTest::newRow("Calculate")
+            << 2 << "&Calculate" << QStringList{u"&Present Value"_s,
+                                                u"&Rate of Return"_s,
+                                                u""_s,
+                                                u"Present Value &at Rate…"_s,
+                                                u"&Every Rate of Return"_s,
+                                                u"&Modified Rate of Return…"_s,
+                                                u""_s,
+                                                u"Pr&ofile"_s}
+            << QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s};
+        QTest::newRow("Clear") << 3 << "C&lear" << QStringList{u"Clear &Memo"_s, u"Clear &Table"_s}
+                               << QStringList{u""_s, u""_s};
     }
 
     void menus() {
@@ -276,14 +282,14 @@ private slots:
             QByteArray(kNoDisplayMessage.data(), qsizetype(kNoDisplayMessage.size())) + '\n';
         QTest::newRow("no display named") << QStringList{} << "" << 1 << QByteArray() << no_display;
         QTest::newRow("a file, no display named")
-            << QStringList{"flows.tsv"} << "" << 1 << QByteArray() << no_display;
+            << QStringList{u"flows.tsv"_s} << "" << 1 << QByteArray() << no_display;
         QTest::newRow("a display that does not answer")
             << QStringList{} << ":97" << 1 << QByteArray() << no_display;
-        QTest::newRow("--help") << QStringList{"--help"} << "" << 0
+        QTest::newRow("--help") << QStringList{u"--help"_s} << "" << 0
                                 << QByteArray(kUsageText.data(), qsizetype(kUsageText.size()))
                                 << QByteArray();
         QTest::newRow("--version")
-            << QStringList{"--version"} << "" << 0 << QByteArray("korveline ") << QByteArray();
+            << QStringList{u"--version"_s} << "" << 0 << QByteArray("korveline ") << QByteArray();
     }
 
     void programWithoutDisplay() {
@@ -415,8 +421,8 @@ private slots:
 
     void startRefusesBadArguments_data() {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("unknown option") << QStringList{"-x"};
-        QTest::newRow("two files") << QStringList{"a.tsv", "b.tsv"};
+        QTest::newRow("unknown option") << QStringList{u"-x"_s};
+        QTest::newRow("two files") << QStringList{u"a.tsv"_s, u"b.tsv"_s};
     }
 
     void startRefusesBadArguments() {
@@ -477,7 +483,7 @@ private slots:
     void appHeaderExamples() {
         for (const auto& example : HeaderExamplesOf("app/qt_text.h", "ToQString")) {
             const std::optional<std::u16string> units =
-                numtext::testing::Literal16(example.args.at(0));
+                korveline::testing::Literal16(example.args.at(0));
             QVERIFY2(units.has_value(), example.text.c_str());
             QCOMPARE(ToQString(*units), ExampleText(example.result));
         }
@@ -486,7 +492,7 @@ private slots:
             std::string_view argument = example.args.at(0);
             QVERIFY2(argument.starts_with(kError) && argument.ends_with(')'), example.text.c_str());
             argument = argument.substr(kError.size(), argument.size() - kError.size() - 1);
-            const std::optional<std::string> what = numtext::testing::LiteralBytes(argument);
+            const std::optional<std::string> what = korveline::testing::LiteralBytes(argument);
             QVERIFY2(what.has_value(), example.text.c_str());
             Application::ShowException(std::runtime_error(*what));
             QCOMPARE(TakeMessages(), QStringList{ExampleText(example.result)});
@@ -507,7 +513,7 @@ private slots:
         };
         edit(u"-100");
         QVERIFY(form_->isWindowModified());
-        QCOMPARE(shown(), "*" + caption);
+        QCOMPARE(shown(), QLatin1Char('*') + caption);
         form_->menUndo->trigger();
         QVERIFY(!form_->isWindowModified());
         QCOMPARE(shown(), caption);
@@ -562,5 +568,4 @@ private slots:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::StartTest)
-#include "moc_window_test.cpp"
 #include "tst_window_start.moc"

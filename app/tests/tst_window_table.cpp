@@ -16,15 +16,17 @@
 #include "app/tests/window_test.h"
 #include "app/uMain.h"
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace korveline::app::testing {
 
 class TableTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+private Q_SLOTS:
 
     void clearTableKeepsSelection() {
-        Fill({"3|3|100", "5|x|y", "99|1e5|-7"});
+        Fill({u"3|3|100"_s, u"5|x|y"_s, u"99|1e5|-7"_s});
         form_->StringGrid1->setCurrentCell(5, 1);
         form_->menuClearTable->trigger();
         for (int row = 0; row < 100; ++row) {
@@ -87,7 +89,7 @@ private slots:
     void keysOnRepeatButton() {
         QFETCH(int, key);
         QVERIFY(MakeActive());
-        Fill({"2|2|100"});
+        Fill({u"2|2|100"_s});
         form_->StringGrid1->setCurrentCell(2, 1);
         form_->ebRepeat->setText(QStringLiteral("3"));
         form_->btRepeat->setFocus();
@@ -174,7 +176,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(QRect, block);
         QVERIFY(MakeActive());
-        Fill({"0|0|10", "1|1|11", "2|2|12", "3|3|13", "4|4|14", "5|5|15"});
+        Fill({u"0|0|10"_s, u"1|1|11"_s, u"2|2|12"_s, u"3|3|13"_s, u"4|4|14"_s, u"5|5|15"_s});
         SelectBlock(block.top(), block.left(), block.bottom(), block.right());
         QCOMPARE(form_->StringGrid1->selectionModel()->selectedIndexes().size(),
                  block.width() * block.height());
@@ -280,33 +282,34 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("CR LF lines, last break ignored")
             << "1\t-100\r\n2\t50\r\n"
-            << QPoint(0, 0) << QStringList{"0|0|1", "0|1|-100", "1|0|2", "1|1|50"} << "";
-        QTest::newRow("LF lines, no last break")
-            << "5\t7\n6\t8" << QPoint(0, 3) << QStringList{"3|0|5", "3|1|7", "4|0|6", "4|1|8"}
+            << QPoint(0, 0) << QStringList{u"0|0|1"_s, u"0|1|-100"_s, u"1|0|2"_s, u"1|1|50"_s}
             << "";
+        QTest::newRow("LF lines, no last break")
+            << "5\t7\n6\t8" << QPoint(0, 3)
+            << QStringList{u"3|0|5"_s, u"3|1|7"_s, u"4|0|6"_s, u"4|1|8"_s} << "";
         QTest::newRow("one line without a tab: the current cell")
-            << "12,5" << QPoint(1, 4) << QStringList{"4|1|12,5"} << "";
+            << "12,5" << QPoint(1, 4) << QStringList{u"4|1|12,5"_s} << "";
         QTest::newRow("one cell with its line break")
             << "abc\n"
-            << QPoint(1, 7) << QStringList{"7|1|abc"} << "";
+            << QPoint(1, 7) << QStringList{u"7|1|abc"_s} << "";
         QTest::newRow("one line with a tab")
-            << "9\t10" << QPoint(0, 0) << QStringList{"0|0|9", "0|1|10"} << "";
+            << "9\t10" << QPoint(0, 0) << QStringList{u"0|0|9"_s, u"0|1|10"_s} << "";
         QTest::newRow("an empty line empties its first cell")
             << "1\t2\n\n3\t4" << QPoint(0, 5)
-            << QStringList{"5|0|1", "5|1|2", "6|0|", "7|0|3", "7|1|4"} << "";
+            << QStringList{u"5|0|1"_s, u"5|1|2"_s, u"6|0|"_s, u"7|0|3"_s, u"7|1|4"_s} << "";
         QTest::newRow("lines of different lengths")
-            << "1\n2\t3" << QPoint(0, 0) << QStringList{"0|0|1", "1|0|2", "1|1|3"} << "";
+            << "1\n2\t3" << QPoint(0, 0) << QStringList{u"0|0|1"_s, u"1|0|2"_s, u"1|1|3"_s} << "";
         QTest::newRow("rows below the last left out")
             << "a\tb\nc\td\ne\tf" << QPoint(0, 98)
-            << QStringList{"98|0|a", "98|1|b", "99|0|c", "99|1|d"}
+            << QStringList{u"98|0|a"_s, u"98|1|b"_s, u"99|0|c"_s, u"99|1|d"_s}
             << "The pasted block has 3 rows and 2 columns; from row 98, Time, the table holds 2 "
                "rows and 2 columns of it, so 1 row was not pasted.";
         QTest::newRow("columns right of the amount left out")
-            << "1\t2\t3" << QPoint(1, 0) << QStringList{"0|1|1"}
+            << "1\t2\t3" << QPoint(1, 0) << QStringList{u"0|1|1"_s}
             << "The pasted block has 1 row and 3 columns; from row 0, Amount, the table holds 1 "
                "row and 1 column of it, so 2 columns were not pasted.";
         QTest::newRow("both left out")
-            << "1\t2\t3\n4\t5\t6" << QPoint(0, 99) << QStringList{"99|0|1", "99|1|2"}
+            << "1\t2\t3\n4\t5\t6" << QPoint(0, 99) << QStringList{u"99|0|1"_s, u"99|1|2"_s}
             << "The pasted block has 2 rows and 3 columns; from row 99, "
                "Time, the table holds 1 row and 2 columns of it, so 1 "
                "row and 1 column were not pasted.";
@@ -340,7 +343,7 @@ private slots:
 
     void copiedBlockPastesBack() {
         QVERIFY(MakeActive());
-        Fill({"0|0|-100", "1|1|50,5", "2|2.5|x y"});
+        Fill({u"0|0|-100"_s, u"1|1|50,5"_s, u"2|2.5|x y"_s});
         auto* grid = form_->StringGrid1;
         // One cell: its text as it is.
         SelectBlock(1, 1, 1, 1);
@@ -368,5 +371,4 @@ private slots:
 }  // namespace korveline::app::testing
 
 QTEST_MAIN(korveline::app::testing::TableTest)
-#include "moc_window_test.cpp"
 #include "tst_window_table.moc"

@@ -38,7 +38,7 @@ inline void AddLocaleRows() {
 
 // The settings of the row's locale.
 inline numtext::TFormatSettings SettingsOfRow(bool german) {
-    return german ? numtext::testing::DeDeSettings() : numtext::testing::EnUsSettings();
+    return german ? korveline::testing::DeDeSettings() : korveline::testing::EnUsSettings();
 }
 
 // Shows `form` with the flows -100, 230, -132 (two rates of return, 10 % and 20 %) and

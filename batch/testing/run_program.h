@@ -1,15 +1,16 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace korveline::batch::testing {
 
 /// How to start korveline-batch for one test. On Windows (run_program_windows.cpp) the
 /// arguments are generalized UTF-8 handed on as UTF-16, and the child runs in the user
-/// locale of the test itself: `locale` and `file_size_limit` are not applied there.
+/// locale of the test itself: `locale`, `file_size_limit` and `user` are not applied
+/// there.
 struct RunOptions {
     std::string locale;             ///< LC_ALL for the child
     std::vector<std::string> args;  ///< the arguments after the program name
@@ -19,17 +20,15 @@ struct RunOptions {
     bool stdout_unread = false;     ///< standard output is a pipe that nobody reads
     long file_size_limit = -1;      ///< when not negative, the child's largest file in bytes
 
-#ifndef _WIN32
-    /// A user and group to run as.
+    /// A POSIX user and group to run as, by their numbers.
     struct User {
-        uid_t uid;
-        gid_t gid;
+        std::uint32_t uid;
+        std::uint32_t gid;
     };
 
     /// When set and the test runs as root, the child gives up root and runs as this user,
-    /// with no further groups. POSIX only: Windows has no such users.
+    /// with no further groups. Not applied on Windows, which has no such users.
     std::optional<User> user;
-#endif
 };
 
 /// What the program did.

@@ -16,7 +16,7 @@
 #include "batch/testing/help_example.h"
 #include "batch/testing/run_program.h"
 #include "batch/testing/scripts.h"
-#include "table/testing/windows_file_bytes.h"
+#include "files/testing/windows_file_bytes.h"
 
 #ifndef KORVELINE_BATCH_PROGRAM
 #error "KORVELINE_BATCH_PROGRAM must name the built program"
@@ -25,7 +25,7 @@
 namespace korveline::batch::testing {
 namespace {
 
-using table::testing::ReadBytes;
+using files::testing::ReadBytes;
 
 // What the program prints under each locale the tests run in.
 struct LocaleLines {

@@ -12,9 +12,9 @@
 namespace korveline::batch {
 namespace {
 
-using numtext::testing::Bytes;
-using numtext::testing::HeaderExample;
-using numtext::testing::Units;
+using korveline::testing::Bytes;
+using korveline::testing::HeaderExample;
+using korveline::testing::Units;
 
 // Readable failure output for UTF-16 texts.
 std::string Shown(const std::optional<std::u16string>& text) {
@@ -104,7 +104,7 @@ TEST(Escape, RefusesBackslashesThatStartNoEscape) {
 // The examples of escape.h, read from the header; a result "... as UTF-8" is the text of
 // the literal, as a narrow literal writes it.
 TEST(Escape, CommentExamples) {
-    numtext::testing::CheckHeaderExamples(
+    korveline::testing::CheckHeaderExamples(
         "batch/escape.h", {{"EscapeText",
                             {1,
                              [](const HeaderExample& e) {

@@ -467,7 +467,7 @@ TEST_F(PlotRun, ValuesAtTheEndOfTheDoubleRangeGiveAWholePicture) {
     table.SetCell(table::kColTime, 0, u"0");
     table.SetCell(table::kColAmount, 1, u"-1E306");
     table.SetCell(table::kColTime, 1, u"-22");
-    const auto plot = plot::MakePlotPicture(table, numtext::testing::EnUsSettings(), [](auto) {});
+    const auto plot = plot::MakePlotPicture(table, korveline::testing::EnUsSettings(), [](auto) {});
     ASSERT_TRUE(plot);
     ASSERT_GT(plot->value_exponent, 0);
     EXPECT_GE(plot->value_ticks.size(), 3U);

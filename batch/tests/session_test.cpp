@@ -20,7 +20,7 @@ using testing::Transcript;
 // DeDeSettings() (a decimal comma and a symbol after the number) with an ASCII symbol, so
 // that the expected log lines stay ASCII.
 numtext::TFormatSettings EurSettings() {
-    numtext::TFormatSettings fs = numtext::testing::DeDeSettings();
+    numtext::TFormatSettings fs = korveline::testing::DeDeSettings();
     fs.CurrencyString = u"EUR";
     return fs;
 }

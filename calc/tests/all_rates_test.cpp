@@ -190,7 +190,7 @@ const Case kCases[] = {
 };
 
 TEST(FindAllRates, EveryRateToFullPrecision) {
-    const numtext::TFormatSettings fs = numtext::testing::PointSettings();
+    const numtext::TFormatSettings fs = korveline::testing::PointSettings();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         const table::MemoryTable table = TableOf(c.flows);
@@ -225,7 +225,7 @@ TEST(FindAllRates, ATouchingRateIsNotFound) {
     EXPECT_LT(static_cast<double>(reference.At(Quad(100) / 115)), 0);
 
     const std::optional<AllRates> found =
-        FindAllRates(TableOf(flows), numtext::testing::PointSettings(), [](auto) {});
+        FindAllRates(TableOf(flows), korveline::testing::PointSettings(), [](auto) {});
     ASSERT_TRUE(found);
     EXPECT_EQ(found->sign_changes, 2);
     EXPECT_TRUE(found->whole_range);
@@ -254,7 +254,7 @@ TEST(FindAllRates, LeavesOutWhereThePresentValueOverflows) {
     for (const OverflowCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<AllRates> found =
-            FindAllRates(TableOf(c.flows), numtext::testing::PointSettings(), [](auto) {});
+            FindAllRates(TableOf(c.flows), korveline::testing::PointSettings(), [](auto) {});
         ASSERT_TRUE(found);
         EXPECT_FALSE(found->whole_range);
         ASSERT_EQ(found->searched.size(), 1U);
@@ -305,14 +305,14 @@ TEST(FindAllRates, ABadCellGivesPvsMessageOnce) {
     table.SetCell(table::kColTime, 3, u"3");
     std::vector<std::u16string> messages;
     const std::optional<AllRates> found =
-        FindAllRates(table, numtext::testing::PointSettings(),
+        FindAllRates(table, korveline::testing::PointSettings(),
                      [&](std::u16string_view text) { messages.emplace_back(text); });
     EXPECT_FALSE(found);
     EXPECT_EQ(messages, std::vector<std::u16string>{u"amount 1,5 in row 3 is no good."});
 }
 
 TEST(AllRatesCommand, WritesItsLinesByTheRegionalSettings) {
-    const numtext::TFormatSettings fs = numtext::testing::CommaSettings();
+    const numtext::TFormatSettings fs = korveline::testing::CommaSettings();
     auto rate_line = [&](Quad x) {
         return numtext::FormatText(u"Rate of return is %.2f %%",
                                    {static_cast<long double>((x - 1) * 100)}, fs);
@@ -367,7 +367,7 @@ TEST(AllRatesCommand, WritesItsLinesByTheRegionalSettings) {
 
 TEST(AllRatesCommand, SaysWhichPartWasSearched) {
     std::vector<std::u16string> lines;
-    const numtext::TFormatSettings fs = numtext::testing::PointSettings();
+    const numtext::TFormatSettings fs = korveline::testing::PointSettings();
     const table::MemoryTable table = TableOf({{0, -1}, {100, 2}});
     AllRatesCommand(
         table, fs, [](auto) {}, [&](std::u16string_view line) { lines.emplace_back(line); });

@@ -26,8 +26,8 @@
 namespace korveline::calc {
 namespace {
 
-using numtext::testing::DeDeSettings;
-using numtext::testing::EnUsSettings;
+using korveline::testing::DeDeSettings;
+using korveline::testing::EnUsSettings;
 using namespace test;
 
 Outcome PvAt(const std::vector<Row>& rows, std::u16string_view rate,
@@ -373,11 +373,11 @@ TEST(ModifiedRateOfReturn, SaysWhyThereIsNone) {
 
 // The examples of rate_input.h, read from the header.
 TEST(CommentExamples, RateInputHeader) {
-    using numtext::testing::HeaderExample;
-    using numtext::testing::SettingsNamed;
-    using numtext::testing::Units;
-    using numtext::testing::Value;
-    numtext::testing::CheckHeaderExamples(
+    using korveline::testing::HeaderExample;
+    using korveline::testing::SettingsNamed;
+    using korveline::testing::Units;
+    using korveline::testing::Value;
+    korveline::testing::CheckHeaderExamples(
         "calc/rate_input.h",
         {{"ReadRatePercent",
           {2,

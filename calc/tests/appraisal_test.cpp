@@ -29,12 +29,12 @@ using numtext::CivilDate;
 using numtext::TFormatSettings;
 
 std::vector<TFormatSettings> FourLocales() {
-    TFormatSettings fr = numtext::testing::DeDeSettings();
+    TFormatSettings fr = korveline::testing::DeDeSettings();
     fr.ThousandSeparator = u'\u202F';
     fr.ShortDate = {numtext::DateOrder::kDayMonthYear, u'/', true, true};
     TFormatSettings c;
     c.ThousandSeparator = u'\0';
-    return {numtext::testing::EnUsSettings(), numtext::testing::DeDeSettings(), fr, c};
+    return {korveline::testing::EnUsSettings(), korveline::testing::DeDeSettings(), fr, c};
 }
 
 Outcome Appraise(const table::MemoryTable& table, double rate, const TFormatSettings& fs) {
@@ -303,11 +303,11 @@ TEST(AppraisalAtRate, AgainstTheModel) {
 TEST(AppraisalAtRate, TheLinesAsAPersonReadsThem) {
     const table::MemoryTable project =
         TableOf({{u"0", u"-1000"}, {u"1", u"300"}, {u"2", u"400"}, {u"3", u"500"}, {u"4", u"200"}});
-    EXPECT_EQ(Appraise(project, 10, numtext::testing::EnUsSettings()).log,
+    EXPECT_EQ(Appraise(project, 10, korveline::testing::EnUsSettings()).log,
               (Lines{u"at 10 % PV is $115.57", u"at 10 % future value is $169.20",
                      u"at 10 % profitability index is 1.12", u"Payback at time 2.60",
                      u"at 10 % discounted payback at time 3.15"}));
-    EXPECT_EQ(Appraise(project, 10, numtext::testing::DeDeSettings()).log,
+    EXPECT_EQ(Appraise(project, 10, korveline::testing::DeDeSettings()).log,
               (Lines{u"at 10 % PV is 115,57 \u20AC", u"at 10 % future value is 169,20 \u20AC",
                      u"at 10 % profitability index is 1,12", u"Payback at time 2,60",
                      u"at 10 % discounted payback at time 3,15"}));
@@ -315,14 +315,14 @@ TEST(AppraisalAtRate, TheLinesAsAPersonReadsThem) {
     // of the 184 days from 2026-07-01: 122 whole days, 2026-10-31.
     const table::MemoryTable dated =
         TableOf({{u"2026-01-01", u"-1000"}, {u"07/01/2026", u"600"}, {u"2027-01-01", u"600"}});
-    const Lines lines = Appraise(dated, 10, numtext::testing::EnUsSettings()).log;
+    const Lines lines = Appraise(dated, 10, korveline::testing::EnUsSettings()).log;
     ASSERT_EQ(lines.size(), 5U);
     EXPECT_EQ(lines[3], u"Payback on 10/31/2026");
     EXPECT_EQ(lines[0].substr(0, 18), u"at 10 % a year PV ");
 }
 
 TEST(AppraisalAtRate, ABadCellOrRateGivesItsMessageAndNoLine) {
-    const TFormatSettings fs = numtext::testing::EnUsSettings();
+    const TFormatSettings fs = korveline::testing::EnUsSettings();
     const Outcome bad_rate = OutcomeOf([&](const auto& message, const auto& line) {
         AppraisalAtRate(TableOf({{u"0", u"-1"}}), u"ten", fs, message, line);
     });

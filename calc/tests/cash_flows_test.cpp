@@ -65,7 +65,7 @@ TEST(PresentValueOf, AgreesWithPresentValueToTheBit) {
     std::mt19937_64 random(20261215);
     std::uniform_int_distribution<int> rows(0, 12);
     std::uniform_real_distribution<double> growth(0.0005, 3.0);
-    const numtext::TFormatSettings fs = numtext::testing::PointSettings();
+    const numtext::TFormatSettings fs = korveline::testing::PointSettings();
     int compared = 0;
     int faults = 0;
     int bad_cells = 0;

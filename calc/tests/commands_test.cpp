@@ -18,8 +18,8 @@ namespace korveline::calc {
 namespace {
 
 using namespace std::string_view_literals;
-using numtext::testing::DeDeSettings;
-using numtext::testing::EnUsSettings;
+using korveline::testing::DeDeSettings;
+using korveline::testing::EnUsSettings;
 using namespace test;
 
 const std::u16string kEarlier = u"a line from before";
@@ -434,9 +434,9 @@ TEST(Secant, StartingPointsWithoutValue) {
 
 // The examples of commands.h, read from the header.
 TEST(CommentExamples, CommandsHeader) {
-    using numtext::testing::HeaderExample;
-    using numtext::testing::Value;
-    numtext::testing::CheckHeaderExamples(
+    using korveline::testing::HeaderExample;
+    using korveline::testing::Value;
+    korveline::testing::CheckHeaderExamples(
         "calc/commands.h", {{"GrowthFactor", {1, [](const HeaderExample& e) {
                                                   EXPECT_EQ(GrowthFactor(Value(e.args[0])),
                                                             static_cast<double>(Value(e.result)));
@@ -446,11 +446,11 @@ TEST(CommentExamples, CommandsHeader) {
 // The examples of secant.h, read from the header: true or false, nothing, a fault name,
 // or "about X" (within half a unit of X's last digit).
 TEST(CommentExamples, SecantHeader) {
-    using numtext::testing::HeaderExample;
+    using korveline::testing::HeaderExample;
     const auto number = [](std::string_view text) {
-        return static_cast<double>(numtext::testing::Value(text));
+        return static_cast<double>(korveline::testing::Value(text));
     };
-    numtext::testing::CheckHeaderExamples(
+    korveline::testing::CheckHeaderExamples(
         "calc/secant.h",
         {{"WithinTolerance",
           {1,

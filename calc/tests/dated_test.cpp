@@ -41,13 +41,13 @@ struct Locale {
 };
 
 std::vector<Locale> Locales() {
-    TFormatSettings fr = numtext::testing::DeDeSettings();
+    TFormatSettings fr = korveline::testing::DeDeSettings();
     fr.ThousandSeparator = u'\u202F';
     fr.ShortDate = {numtext::DateOrder::kDayMonthYear, u'/', true, true};
     TFormatSettings c;
     c.ThousandSeparator = u'\0';
-    return {{"en_US", numtext::testing::EnUsSettings()},
-            {"de_DE", numtext::testing::DeDeSettings()},
+    return {{"en_US", korveline::testing::EnUsSettings()},
+            {"de_DE", korveline::testing::DeDeSettings()},
             {"fr_FR", fr},
             {"C", c}};
 }
@@ -182,7 +182,7 @@ TEST(DatedTable, ATimeThatIsNoDateIsABadCell) {
         Lines shown;
         const MessageOut out([&](std::u16string_view text) { shown.emplace_back(text); },
                              [&](const CellPlace& place) { places.push_back(place); });
-        EXPECT_FALSE(ReadTableFlows(TableOf(c.rows), numtext::testing::EnUsSettings(), out));
+        EXPECT_FALSE(ReadTableFlows(TableOf(c.rows), korveline::testing::EnUsSettings(), out));
         ASSERT_EQ(places.size(), 1U);
         EXPECT_TRUE(shown.empty());
         EXPECT_EQ(places[0].col, c.col);
@@ -194,7 +194,7 @@ TEST(DatedTable, ATimeThatIsNoDateIsABadCell) {
 // The window's own two commands and Repeat read times as numbers: a date is no number.
 TEST(DatedTable, TheTableAndRateOfReturnReadNoDates) {
     const table::MemoryTable table = TableOf({{u"2026-01-01", u"-100"}, {u"2027-01-01", u"110"}});
-    const TFormatSettings fs = numtext::testing::EnUsSettings();
+    const TFormatSettings fs = korveline::testing::EnUsSettings();
     for (const auto command : {&PresentValueTable, &RateOfReturn}) {
         Lines messages;
         EXPECT_TRUE(RunLines(table, fs, &messages, command).empty());
@@ -282,8 +282,8 @@ TEST(DatedRates, EveryRateToFullPrecision) {
         const std::vector<Quad>& expected = ModelRates(c);
         ASSERT_EQ(expected.size(), c.rates) << "the case is not what it claims";
         const std::optional<TableFlows> read =
-            ReadTableFlows(DatedTable(c.flows, numtext::testing::EnUsSettings()),
-                           numtext::testing::EnUsSettings(), [](std::u16string_view) { FAIL(); });
+            ReadTableFlows(DatedTable(c.flows, korveline::testing::EnUsSettings()),
+                           korveline::testing::EnUsSettings(), [](std::u16string_view) { FAIL(); });
         ASSERT_TRUE(read && read->dated);
         const AllRates found = FindAllRates(read->flows, RateRange::kTowardMinus100);
         ASSERT_EQ(found.growth_factors.size(), expected.size());
@@ -364,8 +364,8 @@ TEST(DatedRates, RandomTablesAgainstTheModel) {
             continue;
         }
         const std::optional<TableFlows> read =
-            ReadTableFlows(DatedTable(flows, numtext::testing::EnUsSettings()),
-                           numtext::testing::EnUsSettings(), [](std::u16string_view) { FAIL(); });
+            ReadTableFlows(DatedTable(flows, korveline::testing::EnUsSettings()),
+                           korveline::testing::EnUsSettings(), [](std::u16string_view) { FAIL(); });
         ASSERT_TRUE(read);
         std::vector<double> found;
         for (const double x :
@@ -391,7 +391,7 @@ TEST(DatedRates, RandomTablesAgainstTheModel) {
 TEST(DatedRates, ARateWhereThePresentValueTouchesZero) {
     // -100 + 220 w - 121 w^2 = -121 (w - 1/1.1)^2 with w = x^-1.
     const std::vector<DatedFlow> flows = {{kJan2025, -100}, {kJan2026, 220}, {kJan2027, -121}};
-    const TFormatSettings fs = numtext::testing::EnUsSettings();
+    const TFormatSettings fs = korveline::testing::EnUsSettings();
     Lines messages;
     EXPECT_EQ(RunLines(DatedTable(flows, fs), fs, &messages, &AllRatesCommand),
               (Lines{u"The amounts change sign 2 times: several rates of return may exist",
@@ -443,7 +443,7 @@ TEST(DatedRates, SaysWhyThereIsNone) {
           u"No rate of return: the present value stays below zero from -100 % to 10000 % a "
           u"year"}},
     };
-    const TFormatSettings fs = numtext::testing::EnUsSettings();
+    const TFormatSettings fs = korveline::testing::EnUsSettings();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
         Lines messages;
@@ -488,9 +488,9 @@ TEST(DatedPresentValue, AgainstTheModelToTheCent) {
     EXPECT_LE(ties, 4);
     // The line.
     const table::MemoryTable table =
-        DatedTable({{kJan2025, -100}, {kJan2026, 110}}, numtext::testing::EnUsSettings());
+        DatedTable({{kJan2025, -100}, {kJan2026, 110}}, korveline::testing::EnUsSettings());
     const Outcome out = OutcomeOf([&](const auto& message, const auto& line) {
-        PresentValueAtRate(table, u"7.25", numtext::testing::EnUsSettings(), message, line);
+        PresentValueAtRate(table, u"7.25", korveline::testing::EnUsSettings(), message, line);
     });
     EXPECT_EQ(out.log, Lines{u"at 7.25 % a year PV is $2.56"});
 }
@@ -538,25 +538,25 @@ TEST(DatedMirr, AgainstTheModel) {
 }
 
 TEST(DatedFlows, CommentExamples) {
-    numtext::testing::CheckHeaderExamples(
+    korveline::testing::CheckHeaderExamples(
         "calc/dated_flows.h",
-        {{"NoDateMessage", {2, [](const numtext::testing::HeaderExample& e) {
-                                EXPECT_EQ(NoDateMessage(
-                                              numtext::testing::Units(e.args[0]),
-                                              static_cast<int>(numtext::testing::Value(e.args[1]))),
-                                          numtext::testing::Units(e.result));
-                            }}}});
-    numtext::testing::CheckHeaderExamples(
+        {{"NoDateMessage",
+          {2, [](const korveline::testing::HeaderExample& e) {
+               EXPECT_EQ(NoDateMessage(korveline::testing::Units(e.args[0]),
+                                       static_cast<int>(korveline::testing::Value(e.args[1]))),
+                         korveline::testing::Units(e.result));
+           }}}});
+    korveline::testing::CheckHeaderExamples(
         "calc/pv_at.h",
-        {{"RateLine", {4, [](const numtext::testing::HeaderExample& e) {
+        {{"RateLine", {4, [](const korveline::testing::HeaderExample& e) {
                            ASSERT_EQ(e.args[2].front(), '{');
-                           const long double value = numtext::testing::Value(
+                           const long double value = korveline::testing::Value(
                                e.args[2].substr(1, e.args[2].size() - 3));  // "{2.5625L}"
                            EXPECT_EQ(
-                               RateLine(numtext::testing::Units(e.args[0]),
-                                        static_cast<double>(numtext::testing::Value(e.args[1])),
-                                        {value}, *numtext::testing::SettingsNamed(e.args[3])),
-                               numtext::testing::Units(e.result));
+                               RateLine(korveline::testing::Units(e.args[0]),
+                                        static_cast<double>(korveline::testing::Value(e.args[1])),
+                                        {value}, *korveline::testing::SettingsNamed(e.args[3])),
+                               korveline::testing::Units(e.result));
                        }}}});
 }
 

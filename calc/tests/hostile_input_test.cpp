@@ -25,21 +25,21 @@
 #include "calc/commands.h"
 #include "calc/present_value.h"
 #include "calc/tests/calc_test_util.h"
+#include "files/file_error.h"
+#include "files/testing/load_only_file_system.h"
 #include "numtext/fp_env.h"
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
-#include "table/file_error.h"
 #include "table/memory_table.h"
 #include "table/repeat_fill.h"
 #include "table/table_ops.h"
-#include "table/testing/load_only_file_system.h"
 #include "testing/example_settings.h"
 
 namespace korveline::calc {
 namespace {
 
 using namespace std::literals;
-using numtext::testing::EnUsSettings;
+using korveline::testing::EnUsSettings;
 using table::kColAmount;
 using table::kColTime;
 using table::MemoryTable;
@@ -703,7 +703,7 @@ TEST(HostileInput, BinaryGarbageLoadsAndRuns) {
 
 // A descriptor of the given kind that gives NUL bytes, as /dev/zero does, up to a bound
 // (so that reading it all ends here), and counts what is done with it.
-class EndlessSource final : public table::testing::LoadOnlyFileSystem {
+class EndlessSource final : public files::testing::LoadOnlyFileSystem {
 public:
     explicit EndlessSource(mode_t kind) : kind_(kind) {}
 
@@ -770,7 +770,7 @@ TEST(HostileInput, LoadRefusesADeviceOrAPipe) {
         std::string error = "<no error>";
         try {
             table::LoadCashFlowFile(table, u"/dev/source", {}, source);
-        } catch (const table::EInOutError& refused) {
+        } catch (const files::EInOutError& refused) {
             error = refused.what();
         }
         EXPECT_EQ(error, "File access denied");

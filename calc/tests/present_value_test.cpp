@@ -21,12 +21,12 @@
 namespace korveline::calc {
 namespace {
 
-using numtext::testing::HeaderExample;
-using numtext::testing::Value;
+using korveline::testing::HeaderExample;
+using korveline::testing::Value;
 
 using namespace std::string_view_literals;
-using numtext::testing::DeDeSettings;
-using numtext::testing::EnUsSettings;
+using korveline::testing::DeDeSettings;
+using korveline::testing::EnUsSettings;
 using namespace test;
 
 constexpr int kFaultFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW;
@@ -414,7 +414,7 @@ void CheckAddDiscountedFlowExample(const HeaderExample& e) {
 
 // The examples of present_value.h, read from the header.
 TEST(CommentExamples, PresentValueHeader) {
-    numtext::testing::CheckHeaderExamples(
+    korveline::testing::CheckHeaderExamples(
         "calc/present_value.h", {{"Power", {2, CheckPowerExample}},
                                  {"AddDiscountedFlow", {4, CheckAddDiscountedFlowExample}}});
 }

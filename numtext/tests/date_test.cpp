@@ -12,7 +12,7 @@
 #include "numtext/civil_date.h"
 #include "numtext/date_parse.h"
 #include "numtext/date_text.h"
-#include "numtext/locale_info.h"
+#include "numtext/settings_from_windows_locale.h"
 #include "numtext/short_date.h"
 #include "numtext/utf.h"
 #include "testing/example_settings.h"

@@ -407,12 +407,13 @@ TEST(RealText, RaisesNoFaultFlag) {
 // The text follows the settings, never the C library's LC_NUMERIC.
 TEST(RealText, IgnoresProcessLocale) {
     const std::string old_locale = std::setlocale(LC_NUMERIC, nullptr);
-#ifdef _WIN32
-    constexpr const char* kGerman = "German_Germany.1252";  // the C runtime's own name
-#else
-    constexpr const char* kGerman = "de_DE.UTF-8";
-#endif
-    const char* const set = std::setlocale(LC_NUMERIC, kGerman);
+    // German by its POSIX name, or by the Windows C runtime's own.
+    const char* set = nullptr;
+    for (const char* german : {"de_DE.UTF-8", "German_Germany.1252"}) {
+        if (set == nullptr) {
+            set = std::setlocale(LC_NUMERIC, german);
+        }
+    }
     ASSERT_NE(set, nullptr) << "the de_DE.UTF-8 locale is needed (localedef -i de_DE -f UTF-8)";
     const std::u16string fallback = GeneralText(1e-300L, PointSettings());  // C library digits
     const std::u16string fast = GeneralText(2.5L, PointSettings());

@@ -191,6 +191,32 @@ testing::ExampleChecker ConvertsAs(Convert convert, Argument argument, Result re
 }
 
 // The examples of utf.h, read from the header.
+// A text handed on in pieces, each read up to its whole sequences and the rest kept for
+// the next, reads as the whole text does, wherever it is cut.
+TEST(Utf, WholeSequencesLengthKeepsPiecesWhole) {
+    const std::string_view kTexts[] = {
+        "1\xE2\x80\xAF"
+        "234,50 \xE2\x82\xAC",  // three-byte characters
+        "\xF0\x9F\x98\x80"
+        "a\xF4\x8F\xBF\xBF",  // four-byte ones
+        "a\xC3\xA9\xE2\x82"
+        "b\x80\xF0\x9F"
+        "c\xFF\xC0\xAF",  // ill-formed ones between
+    };
+    for (const std::string_view text : kTexts) {
+        for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+            SCOPED_TRACE(::testing::Message()
+                         << ::testing::PrintToString(std::string(text)) << " cut at " << cut);
+            const std::string_view first = text.substr(0, cut);
+            const std::size_t whole = WholeSequencesLength(first);
+            ASSERT_LE(whole, first.size());
+            EXPECT_GE(whole + 3, first.size());
+            EXPECT_EQ(FromUtf8(first.substr(0, whole)) + FromUtf8(text.substr(whole)),
+                      FromUtf8(text));
+        }
+    }
+}
+
 TEST(Utf, CommentExamples) {
     using testing::Bytes;
     using testing::HeaderExample;
@@ -219,6 +245,12 @@ TEST(Utf, CommentExamples) {
                    code_point = static_cast<char32_t>(Value(e.fields[1]));
                }
                EXPECT_EQ(sequence.code_point, code_point);
+           }}},
+         {"WholeSequencesLength",
+          {1,
+           [](const HeaderExample& e) {
+               EXPECT_EQ(WholeSequencesLength(Bytes(e.args[0])),
+                         static_cast<std::size_t>(Value(e.result)));
            }}},
          {"IsHighSurrogate", {1, surrogate_check}},
          {"IsLowSurrogate", {1, surrogate_check}},

@@ -60,8 +60,9 @@ inline table::MemoryTable FlowTable(const std::vector<Flow>& flows) {
 
 /// The picture as the program makes it; the pixel tests run the program under en_US,
 /// whose currency decimals (two) bound the value ticks.
-inline PlotPicture PictureOf(const std::vector<Flow>& flows, const numtext::TFormatSettings& fs =
-                                                                 numtext::testing::EnUsSettings()) {
+inline PlotPicture PictureOf(
+    const std::vector<Flow>& flows,
+    const numtext::TFormatSettings& fs = korveline::testing::EnUsSettings()) {
     const auto picture = MakePlotPicture(FlowTable(flows), fs, [](auto) {});
     EXPECT_TRUE(picture);
     return picture.value_or(PlotPicture{});

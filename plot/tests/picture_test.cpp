@@ -48,11 +48,11 @@ TEST(PlotPicture, CoversTheTableAndEveryRateWithRegionalLabels) {
         {"a negative rate", {{0, -100}, {1, 50}}, -60, -40},
         {"values below the currency's unit", {{0, -0.01}, {1, 0.0105}}, 1, 10},
     };
-    const numtext::TFormatSettings fs = numtext::testing::CommaSettings();
+    const numtext::TFormatSettings fs = korveline::testing::CommaSettings();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const long double root = ReferenceRoot(c.flows, c.root_low, c.root_high);
-        const PlotPicture picture = PictureOf(c.flows, numtext::testing::PointSettings());
+        const PlotPicture picture = PictureOf(c.flows, korveline::testing::PointSettings());
         EXPECT_LE(picture.rate_low, std::min(0.0L, root));
         EXPECT_GE(picture.rate_high, std::max(30.0L, root));
         ASSERT_EQ(picture.rates.size(), 1U);
@@ -98,7 +98,7 @@ TEST(PlotPicture, ADatedTableIsAgainstTheRateAYear) {
         table.SetCell(table::kColTime, row, rows[row][0]);
         table.SetCell(table::kColAmount, row, rows[row][1]);
     }
-    const numtext::TFormatSettings fs = numtext::testing::PointSettings();
+    const numtext::TFormatSettings fs = korveline::testing::PointSettings();
     const std::optional<PlotPicture> picture = MakePlotPicture(table, fs, [](auto) { FAIL(); });
     ASSERT_TRUE(picture);
     EXPECT_TRUE(picture->per_year);
@@ -120,7 +120,7 @@ TEST(PlotPicture, ADatedTableIsAgainstTheRateAYear) {
 // rounding the axis down to a whole step must not reach rates below -100 %.
 TEST(PlotPicture, TheRateAxisStaysAboveMinusOneHundredPerCent) {
     const std::vector<Flow> flows = {{0, -100}, {1, 5000}, {2, -1}};
-    const PlotPicture picture = PictureOf(flows, numtext::testing::PointSettings());
+    const PlotPicture picture = PictureOf(flows, korveline::testing::PointSettings());
     ASSERT_EQ(picture.rates.size(), 2U);
     EXPECT_GT(picture.rate_low, -100);
     EXPECT_LE(picture.rate_low, picture.rates[0].at);
@@ -151,9 +151,9 @@ TEST(PlotFormatOf, ChoosesByTheEnding) {
 
 // The examples of plot.h, read from the header: a format's name, or nothing.
 TEST(PlotFormatOf, CommentExamples) {
-    using numtext::testing::Bytes;
-    using numtext::testing::HeaderExample;
-    numtext::testing::CheckHeaderExamples(
+    using korveline::testing::Bytes;
+    using korveline::testing::HeaderExample;
+    korveline::testing::CheckHeaderExamples(
         "plot/file_format.h",
         {{"PlotFormatOf", {1, [](const HeaderExample& e) {
                                static constexpr std::string_view kFormats[] = {
@@ -205,7 +205,7 @@ TEST(PlotPicture, IsWholeAtTheEndsOfTheDoubleRange) {
         {"no rows: a range of zero width", {}, false},
         {"every amount zero", {{u"0", u"0"}, {u"5", u"0"}}, false},
     };
-    const numtext::TFormatSettings fs = numtext::testing::EnUsSettings();
+    const numtext::TFormatSettings fs = korveline::testing::EnUsSettings();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const table::MemoryTable table = TextTable(c.rows);
@@ -250,7 +250,7 @@ TEST(PlotPicture, IsWholeAtTheEndsOfTheDoubleRange) {
 // The rates of the flows: one, where the value falls from 1.7E308.
 TEST(PlotPicture, FindsTheRateOfValuesAtTheEndOfTheRange) {
     const table::MemoryTable table = TextTable({{u"0", u"1.7E308"}, {u"-22", u"-1E306"}});
-    const auto picture = MakePlotPicture(table, numtext::testing::PointSettings(), [](auto) {});
+    const auto picture = MakePlotPicture(table, korveline::testing::PointSettings(), [](auto) {});
     ASSERT_TRUE(picture);
     ASSERT_EQ(picture->rates.size(), 1U);
     // 1.7E308 = 1E306 (1 + r)^22: r = 170^(1/22) - 1.
@@ -260,17 +260,17 @@ TEST(PlotPicture, FindsTheRateOfValuesAtTheEndOfTheRange) {
 }
 
 TEST(PlotPicture, KnowsWhichWayTheValueCrossesEachRate) {
-    const PlotPicture picture = PictureOf(kTwoRates, numtext::testing::PointSettings());
+    const PlotPicture picture = PictureOf(kTwoRates, korveline::testing::PointSettings());
     ASSERT_EQ(picture.rates.size(), 2U);
     EXPECT_TRUE(picture.rates[0].rising);   // -2 at 0 %, up through 10 %
     EXPECT_FALSE(picture.rates[1].rising);  // and down through 20 %
 }
 
 TEST(TickStep, CommentExamples) {
-    numtext::testing::CheckHeaderExamples(
-        "plot/ticks.h", {{"TickStep", {1, [](const numtext::testing::HeaderExample& e) {
-                                           EXPECT_EQ(TickStep(numtext::testing::Value(e.args[0])),
-                                                     numtext::testing::Value(e.result));
+    korveline::testing::CheckHeaderExamples(
+        "plot/ticks.h", {{"TickStep", {1, [](const korveline::testing::HeaderExample& e) {
+                                           EXPECT_EQ(TickStep(korveline::testing::Value(e.args[0])),
+                                                     korveline::testing::Value(e.result));
                                        }}}});
 }
 
@@ -325,7 +325,7 @@ TEST(DescribePicture, SaysTheRangeAndEachRate) {
          "The present value against the discount rate from -60 % to 40 %. It crosses zero at 1 "
          "rate of return: -50.00 %."},
     };
-    const numtext::TFormatSettings fs = numtext::testing::PointSettings();
+    const numtext::TFormatSettings fs = korveline::testing::PointSettings();
     for (const Case& c : cases) {
         const PlotPicture picture = PictureOf(c.flows, fs);
         EXPECT_EQ(numtext::ToUtf8(DescribePicture(picture, fs)), c.expected);

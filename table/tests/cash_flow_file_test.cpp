@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include "files/file_error.h"
+#include "files/file_name.h"
+#include "files/testing/file_test_support_posix.h"
 #include "numtext/utf.h"
-#include "table/file_error.h"
 #include "table/memory_table.h"
 #include "table/table_ops.h"
 #include "test_support.h"
@@ -26,15 +28,15 @@ namespace korveline::table {
 namespace {
 
 using namespace std::literals;
-using testing::Call;
-using testing::CallOf;
-using testing::FaultyFileSystem;
-using testing::LstatOf;
-using testing::OpenWith;
-using testing::ReadBytes;
-using testing::TempDir;
+using files::testing::Call;
+using files::testing::CallOf;
+using files::testing::FaultyFileSystem;
+using files::testing::LstatOf;
+using files::testing::OpenWith;
+using files::testing::ReadBytes;
+using files::testing::TempDir;
+using files::testing::WriteBytes;
 using testing::U16;
-using testing::WriteBytes;
 
 std::u16string Num(std::size_t n) {
     return U16(std::to_string(n));
@@ -91,14 +93,15 @@ std::string MessageOf(const std::function<void()>& command) {
 }
 
 std::vector<std::u16string> LoadFile(CellTable& table, const std::string& path,
-                                     FileSystem& fs = RealFileSystem()) {
+                                     files::FileSystem& fs = files::RealFileSystem()) {
     std::vector<std::u16string> messages;
     LoadCashFlowFile(
         table, Utf16(path), [&](std::u16string_view text) { messages.emplace_back(text); }, fs);
     return messages;
 }
 
-void SaveFile(const CellTable& table, const std::string& path, FileSystem& fs = RealFileSystem()) {
+void SaveFile(const CellTable& table, const std::string& path,
+              files::FileSystem& fs = files::RealFileSystem()) {
     SaveCashFlowFile(table, Utf16(path), fs);
 }
 
@@ -402,7 +405,8 @@ TEST(LoadCashFlowFd, ReportsAReadFailure) {
     MemoryTable table = PrefilledTable();
     FaultyFileSystem fs;
     fs.FailCall(0, EIO, CallOf(Call::kRead));
-    EXPECT_EQ(MessageOf<EInOutError>([&] { LoadCashFlowFd(table, 0, {}, fs); }), "I/O error 5");
+    EXPECT_EQ(MessageOf<files::EInOutError>([&] { LoadCashFlowFd(table, 0, {}, fs); }),
+              "I/O error 5");
     ExpectPartlyLoaded(table, {});
 }
 
@@ -498,10 +502,10 @@ TEST(CashFlowFile, FailuresOnRealFiles) {
         MemoryTable table = PrefilledTable();
         FaultyFileSystem fs;
         if (c.command == Command::kLoad) {
-            EXPECT_EQ(MessageOf<EInOutError>([&] { LoadFile(table, name, fs); }), message);
+            EXPECT_EQ(MessageOf<files::EInOutError>([&] { LoadFile(table, name, fs); }), message);
             ExpectPartlyLoaded(table, {});
         } else {
-            EXPECT_EQ(MessageOf<EInOutError>([&] { SaveFile(table, name, fs); }), message);
+            EXPECT_EQ(MessageOf<files::EInOutError>([&] { SaveFile(table, name, fs); }), message);
         }
         EXPECT_EQ(dir.List(), listing);
         EXPECT_EQ(ReadBytes(dir.File("file.tsv")), "1\t2\t\r\n");
@@ -520,8 +524,8 @@ TEST(CashFlowFile, NamesOfUpTo259Characters) {
         ASSERT_EQ(name.size(), length);
         MemoryTable table = PrefilledTable();
         FaultyFileSystem fs;
-        const std::string save = MessageOf<EInOutError>([&] { SaveFile(table, name, fs); });
-        const std::string load = MessageOf<EInOutError>([&] { LoadFile(table, name, fs); });
+        const std::string save = MessageOf<files::EInOutError>([&] { SaveFile(table, name, fs); });
+        const std::string load = MessageOf<files::EInOutError>([&] { LoadFile(table, name, fs); });
         if (length == 259) {
             EXPECT_EQ(save, "<no error>");
             EXPECT_EQ(load, "<no error>");
@@ -542,7 +546,7 @@ TEST(CashFlowFile, NameWithANulIsInvalid) {
     FaultyFileSystem fs;
     const std::u16string name = u"a\0b.tsv"s;
     // what() is a C string: the message ends at the NUL.
-    EXPECT_EQ(MessageOf<EInOutError>([&] { SaveCashFlowFile(table, name, fs); }),
+    EXPECT_EQ(MessageOf<files::EInOutError>([&] { SaveCashFlowFile(table, name, fs); }),
               "Invalid file name - a");
     EXPECT_TRUE(fs.Calls().empty());
 }
@@ -583,21 +587,21 @@ TEST(CashFlowFile, ErrorCodes) {
         };
         MemoryTable table = PrefilledTable();
         // The first open fails: the file to load; for a new file, the temporary file.
-        const auto expect_failure = [&](const std::function<void(FileSystem&)>& command,
+        const auto expect_failure = [&](const std::function<void(files::FileSystem&)>& command,
                                         const std::string& message) {
             FaultyFileSystem fs;
             fs.FailCall(0, c.error, CallOf(Call::kOpen));
             try {
                 command(fs);
                 ADD_FAILURE() << "no error";
-            } catch (const EInOutError& error) {
+            } catch (const files::EInOutError& error) {
                 EXPECT_EQ(error.what(), expand(message));
                 EXPECT_EQ(error.ErrorCode(), c.error);
             }
         };
-        expect_failure([&](FileSystem& fs) { LoadFile(table, dir.File("y.tsv"), fs); },
+        expect_failure([&](files::FileSystem& fs) { LoadFile(table, dir.File("y.tsv"), fs); },
                        c.load_message);
-        expect_failure([&](FileSystem& fs) { SaveFile(table, dir.File("y.tsv"), fs); },
+        expect_failure([&](files::FileSystem& fs) { SaveFile(table, dir.File("y.tsv"), fs); },
                        c.save_message);
         EXPECT_EQ(dir.List(), std::vector<std::string>{"x.tsv"});
         ExpectPartlyLoaded(table, {});
@@ -609,9 +613,42 @@ TEST(CashFlowFile, RefusedNameHasErrorCodeZero) {
     try {
         SaveCashFlowFile(table, std::u16string(260, u'a'));
         ADD_FAILURE() << "no error";
-    } catch (const EInOutError& error) {
+    } catch (const files::EInOutError& error) {
         EXPECT_EQ(error.ErrorCode(), 0);
     }
+}
+
+// Save writes exactly the bytes a name was read from, and Load reads them back; the
+// message for such a name shows it readably.
+TEST(CashFlowFile, SaveAndLoadANameThatIsNotUtf8) {
+    TempDir dir;
+    const std::string bytes = dir.File("caf\xE9.tsv");
+    MemoryTable table;
+    table.SetCell(kColTime, 0, u"1");
+    table.SetCell(kColAmount, 0, u"2");
+    SaveCashFlowFile(table, files::FileNameFromBytes(bytes));
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"caf\xE9.tsv"});
+    EXPECT_EQ(ReadBytes(bytes), "1\t2\t\r\n");
+    MemoryTable loaded;
+    LoadCashFlowFile(loaded, files::FileNameFromBytes(bytes), {});
+    EXPECT_EQ(loaded.Cells(kColAmount, 0), u"2");
+
+    const std::u16string missing = files::FileNameFromBytes(dir.File("none/caf\xE9.tsv"));
+    try {
+        SaveCashFlowFile(table, missing);
+        ADD_FAILURE() << "no error";
+    } catch (const files::EInOutError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "Invalid file name - " + dir.File("none/caf\xEF\xBF\xBD.tsv"));
+    }
+    // A lone surrogate that is no byte would name a different file: refused.
+    try {
+        SaveCashFlowFile(table, files::FileNameFromBytes(dir.File("x")) + u"\xD800");
+        ADD_FAILURE() << "no error";
+    } catch (const files::EInOutError& error) {
+        EXPECT_EQ(std::string(error.what()), "Invalid file name - " + dir.File("x\xEF\xBF\xBD"));
+    }
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"caf\xE9.tsv"});
 }
 
 // ---------------------------------------------------------------------------------------
@@ -720,20 +757,20 @@ TEST(SaveCashFlowFile, FailureAtAnyCallKeepsThePreviousFile) {
         ASSERT_EQ(recorder.Calls().size(), road.steps.size());
         for (std::size_t i = 0; i < road.steps.size(); ++i) {
             ASSERT_EQ(recorder.Calls()[i].call, road.steps[i].call)
-                << "call " << i << " " << testing::CallName(recorder.Calls()[i].call) << " "
+                << "call " << i << " " << files::testing::CallName(recorder.Calls()[i].call) << " "
                 << recorder.Calls()[i].path;
         }
 
         for (const int error : {EIO, ENOSPC}) {
             for (std::size_t i = 0; i < road.steps.size(); ++i) {
                 SCOPED_TRACE(::testing::Message() << "errno " << error << ", call " << i << " "
-                                                  << testing::CallName(road.steps[i].call));
+                                                  << files::testing::CallName(road.steps[i].call));
                 restore();
                 const ino_t restored = LstatOf(target).st_ino;
                 FaultyFileSystem fs;
                 fs.FailCall(i, error);
                 const std::string message =
-                    MessageOf<EInOutError>([&] { SaveFile(table, target, fs); });
+                    MessageOf<files::EInOutError>([&] { SaveFile(table, target, fs); });
                 ASSERT_EQ(fs.FailedIndex(), i);
                 const std::string reported = "I/O error " + std::to_string(error);
                 std::vector<std::string> expected_names = names;
@@ -772,11 +809,12 @@ TEST(SaveCashFlowFile, NamesTheCopyWhenThePreviousContentsCannotBePutBack) {
     WriteBytes(target, old);
     ASSERT_EQ(::link(target.c_str(), dir.File("link.tsv").c_str()), 0);
     FaultyFileSystem fs;
-    fs.FailCall(0, ENOSPC, [&](const testing::CallRecord& record) {
+    fs.FailCall(0, ENOSPC, [&](const files::testing::CallRecord& record) {
         return record.call == Call::kWrite && record.path == target;
     });
     fs.FailCall(1, EIO, OpenWith(O_WRONLY | O_TRUNC));  // the second emptying: the put-back
-    const std::string message = MessageOf<EInOutError>([&] { SaveFile(BigTable(), target, fs); });
+    const std::string message =
+        MessageOf<files::EInOutError>([&] { SaveFile(BigTable(), target, fs); });
     ASSERT_EQ(fs.FailedIndexes().size(), 2u);
     const std::string prefix = "I/O error 28; the previous contents are kept in ";
     ASSERT_EQ(message.substr(0, prefix.size()), prefix);
@@ -827,7 +865,7 @@ TEST(SaveCashFlowFile, ReadOnlyTargetIsLeftUntouched) {
         const struct stat before = LstatOf(target);
         FaultyFileSystem fs;
         fs.FailCall(0, error, OpenWith(O_WRONLY, O_CREAT));
-        EXPECT_EQ(MessageOf<EInOutError>([&] { SaveFile(BigTable(), target, fs); }),
+        EXPECT_EQ(MessageOf<files::EInOutError>([&] { SaveFile(BigTable(), target, fs); }),
                   "File access denied");
         EXPECT_EQ(ReadBytes(target), "keep\tme\t\r\n");
         EXPECT_EQ(LstatOf(target).st_ino, before.st_ino);
@@ -838,12 +876,12 @@ TEST(SaveCashFlowFile, ReadOnlyTargetIsLeftUntouched) {
 }
 
 TEST(SaveCashFlowFile, ReadOnlyTargetByItsPermissions) {
-    testing::RunWithoutRoot([] {
+    files::testing::RunWithoutRoot([] {
         TempDir dir;
         const std::string target = dir.File("ro.tsv");
         WriteBytes(target, "keep\tme\t\r\n");
         ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
-        EXPECT_EQ(MessageOf<EInOutError>([&] { SaveFile(BigTable(), target); }),
+        EXPECT_EQ(MessageOf<files::EInOutError>([&] { SaveFile(BigTable(), target); }),
                   "File access denied");
         EXPECT_EQ(ReadBytes(target), "keep\tme\t\r\n");
         EXPECT_EQ(ModeOf(target), 0444u);
@@ -870,23 +908,25 @@ TEST(SaveCashFlowFile, WritesInPlaceWhenTheFolderForbidsNewFiles) {
         // No file to write in place: the folder's refusal stands.
         FaultyFileSystem fs_new;
         fs_new.FailCall(0, error, OpenWith(O_CREAT | O_EXCL));
-        EXPECT_EQ(MessageOf<EInOutError>([&] { SaveFile(table, dir.File("new.tsv"), fs_new); }),
-                  "File access denied");
+        EXPECT_EQ(
+            MessageOf<files::EInOutError>([&] { SaveFile(table, dir.File("new.tsv"), fs_new); }),
+            "File access denied");
         EXPECT_EQ(dir.List(), std::vector<std::string>{"t.tsv"});
         EXPECT_EQ(fs.OpenDescriptors() + fs_new.OpenDescriptors(), 0u);
     }
 }
 
 TEST(SaveCashFlowFile, WritesInPlaceInAReadOnlyFolderByItsPermissions) {
-    testing::RunWithoutRoot([] {
+    files::testing::RunWithoutRoot([] {
         TempDir dir;
         const std::string target = dir.File("t.tsv");
         WriteBytes(target, "old");
         ASSERT_EQ(::chmod(dir.Path().c_str(), 0555), 0);
         SaveFile(TableOf({{1, u"1", u"2"}}), target);
         EXPECT_EQ(ReadBytes(target), "1\t2\t\r\n");
-        EXPECT_EQ(MessageOf<EInOutError>([&] { SaveFile(TableOf({}), dir.File("new.tsv")); }),
-                  "File access denied");
+        EXPECT_EQ(
+            MessageOf<files::EInOutError>([&] { SaveFile(TableOf({}), dir.File("new.tsv")); }),
+            "File access denied");
         ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
         EXPECT_EQ(dir.List(), std::vector<std::string>{"t.tsv"});
     });
@@ -930,7 +970,7 @@ TEST(SaveCashFlowFile, FileSystemThatCannotSetPermissionBits) {
         const ino_t inode = LstatOf(target).st_ino;
         FaultyFileSystem fs;
         fs.FailCall(0, c.error, CallOf(Call::kFchmod));
-        EXPECT_EQ(MessageOf<EInOutError>([&] {
+        EXPECT_EQ(MessageOf<files::EInOutError>([&] {
                       SaveFile(TableOf({{0, u"1", u"2"}}), target, fs);
                   }),
                   c.message);
@@ -1019,7 +1059,7 @@ TEST(SaveCashFlowFile, GivesUpOnALinkLoop) {
     TempDir dir;
     ASSERT_EQ(::symlink("b.tsv", dir.File("a.tsv").c_str()), 0);
     ASSERT_EQ(::symlink("a.tsv", dir.File("b.tsv").c_str()), 0);
-    EXPECT_EQ(MessageOf<EInOutError>([&] { SaveFile(TableOf({}), dir.File("a.tsv")); }),
+    EXPECT_EQ(MessageOf<files::EInOutError>([&] { SaveFile(TableOf({}), dir.File("a.tsv")); }),
               "I/O error 40");
     EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.tsv", "b.tsv"}));
 }
@@ -1059,12 +1099,12 @@ TEST(LoadCashFlowFile, FailureAtAnyCallClosesTheFile) {
     }
     for (std::size_t i = 0; i < std::size(kSteps); ++i) {
         SCOPED_TRACE(::testing::Message()
-                     << "call " << i << " " << testing::CallName(kSteps[i].call));
+                     << "call " << i << " " << files::testing::CallName(kSteps[i].call));
         MemoryTable table = PrefilledTable();
         FaultyFileSystem fs;
         fs.LimitReads(8);
         fs.FailCall(i, EIO);
-        EXPECT_EQ(MessageOf<EInOutError>([&] { LoadFile(table, dir.File("in.tsv"), fs); }),
+        EXPECT_EQ(MessageOf<files::EInOutError>([&] { LoadFile(table, dir.File("in.tsv"), fs); }),
                   "I/O error 5");
         // The rows read before the failure keep their new texts; no amount is emptied.
         ExpectPartlyLoaded(
@@ -1091,18 +1131,18 @@ TEST(LoadCashFlowFile, UnreadableFile) {
     MemoryTable table = PrefilledTable();
     FaultyFileSystem fs;
     fs.FailCall(0, EACCES, OpenWith(0, O_WRONLY | O_RDWR));
-    EXPECT_EQ(MessageOf<EInOutError>([&] { LoadFile(table, dir.File("u.tsv"), fs); }),
+    EXPECT_EQ(MessageOf<files::EInOutError>([&] { LoadFile(table, dir.File("u.tsv"), fs); }),
               "File access denied");
     ExpectPartlyLoaded(table, {});
 }
 
 TEST(LoadCashFlowFile, UnreadableFileByItsPermissions) {
-    testing::RunWithoutRoot([] {
+    files::testing::RunWithoutRoot([] {
         TempDir dir;
         WriteBytes(dir.File("u.tsv"), "1\t2\r\n");
         ASSERT_EQ(::chmod(dir.File("u.tsv").c_str(), 0), 0);
         MemoryTable table = PrefilledTable();
-        EXPECT_EQ(MessageOf<EInOutError>([&] { LoadFile(table, dir.File("u.tsv")); }),
+        EXPECT_EQ(MessageOf<files::EInOutError>([&] { LoadFile(table, dir.File("u.tsv")); }),
                   "File access denied");
         ExpectPartlyLoaded(table, {});
     });

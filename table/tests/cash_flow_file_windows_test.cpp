@@ -14,20 +14,20 @@
 
 #include <gtest/gtest.h>
 
+#include "files/file_error.h"
+#include "files/file_system.h"
+#include "files/testing/windows_file_bytes.h"
 #include "numtext/utf.h"
 #include "table/cash_flow_file.h"
-#include "table/file_error.h"
-#include "table/file_system.h"
 #include "table/memory_table.h"
 #include "table/table_ops.h"
-#include "table/testing/windows_file_bytes.h"
 
 namespace korveline::table {
 namespace {
 
 using namespace std::literals;
-using testing::ReadBytes;
-using testing::WriteBytes;
+using files::testing::ReadBytes;
+using files::testing::WriteBytes;
 
 std::u16string U16(const std::wstring& wide) {
     return std::u16string(wide.begin(), wide.end());
@@ -125,21 +125,21 @@ MemoryTable TableOf(const std::vector<std::pair<std::u16string, std::u16string>>
 
 // What Save and Load threw, or nothing.
 std::optional<std::string> SaveError(const CellTable& table, const std::wstring& name,
-                                     FileSystem& fs = RealFileSystem()) {
+                                     files::FileSystem& fs = files::RealFileSystem()) {
     try {
         SaveCashFlowFile(table, U16(name), fs);
         return std::nullopt;
-    } catch (const EInOutError& error) {
+    } catch (const files::EInOutError& error) {
         return std::string(error.what());
     }
 }
 
 std::optional<std::string> LoadError(CellTable& table, const std::wstring& name,
-                                     FileSystem& fs = RealFileSystem()) {
+                                     files::FileSystem& fs = files::RealFileSystem()) {
     try {
         LoadCashFlowFile(table, U16(name), {}, fs);
         return std::nullopt;
-    } catch (const EInOutError& error) {
+    } catch (const files::EInOutError& error) {
         return std::string(error.what());
     }
 }
@@ -165,7 +165,7 @@ enum class Call {
     kTempPath
 };
 
-class FaultyFileSystem final : public FileSystem {
+class FaultyFileSystem final : public files::FileSystem {
 public:
     /// The `nth` call (0-based) of `kind` (any call when nothing) fails with `error`.
     void FailCall(std::size_t nth, DWORD error, std::optional<Call> kind = std::nullopt) {
@@ -181,36 +181,39 @@ public:
     /// after moving the old one away: the old file is left under the backup name.
     void LeaveReplacedUnderBackup() { leave_under_backup_ = true; }
 
-    FileHandle Create(const wchar_t* name, std::uint32_t access, std::uint32_t share,
-                      std::uint32_t disposition, std::uint32_t flags) override {
-        return Inject(Call::kCreate) ? InvalidFileHandle()
+    files::FileHandle Create(const wchar_t* name, std::uint32_t access, std::uint32_t share,
+                             std::uint32_t disposition, std::uint32_t flags) override {
+        return Inject(Call::kCreate) ? files::InvalidFileHandle()
                                      : real_.Create(name, access, share, disposition, flags);
     }
 
-    FileHandle CreatePrivate(const wchar_t* name, std::uint32_t access, std::uint32_t disposition,
-                             std::uint32_t flags) override {
-        return Inject(Call::kCreate) ? InvalidFileHandle()
+    files::FileHandle CreatePrivate(const wchar_t* name, std::uint32_t access,
+                                    std::uint32_t disposition, std::uint32_t flags) override {
+        return Inject(Call::kCreate) ? files::InvalidFileHandle()
                                      : real_.CreatePrivate(name, access, disposition, flags);
     }
 
-    bool Read(FileHandle file, void* buffer, std::uint32_t size, std::uint32_t* read) override {
+    bool Read(files::FileHandle file, void* buffer, std::uint32_t size,
+              std::uint32_t* read) override {
         return !Inject(Call::kRead) && real_.Read(file, buffer, size, read);
     }
 
-    bool Write(FileHandle file, const void* buffer, std::uint32_t size,
+    bool Write(files::FileHandle file, const void* buffer, std::uint32_t size,
                std::uint32_t* written) override {
         return !Inject(Call::kWrite) && real_.Write(file, buffer, size, written);
     }
 
-    bool Flush(FileHandle file) override { return !Inject(Call::kFlush) && real_.Flush(file); }
+    bool Flush(files::FileHandle file) override {
+        return !Inject(Call::kFlush) && real_.Flush(file);
+    }
 
-    bool Close(FileHandle file) override {
+    bool Close(files::FileHandle file) override {
         // A failing close still closes, so that no file stays open.
         const bool closed = real_.Close(file);
         return !Inject(Call::kClose) && closed;
     }
 
-    bool Information(FileHandle file, FileInfo* info) override {
+    bool Information(files::FileHandle file, files::FileInfo* info) override {
         return !Inject(Call::kInformation) && real_.Information(file, info);
     }
 
@@ -240,7 +243,7 @@ public:
         return Inject(Call::kTempPath) ? 0 : real_.TempPath(size, buffer);
     }
 
-    std::wstring FinalName(FileHandle file) override { return real_.FinalName(file); }
+    std::wstring FinalName(files::FileHandle file) override { return real_.FinalName(file); }
 
     std::wstring FullName(const wchar_t* name) override { return real_.FullName(name); }
 
@@ -261,7 +264,7 @@ private:
         return true;
     }
 
-    FileSystem& real_ = RealFileSystem();
+    files::FileSystem& real_ = files::RealFileSystem();
     std::size_t nth_ = SIZE_MAX;
     DWORD error_ = 0;
     std::optional<Call> kind_;
@@ -361,9 +364,9 @@ TEST(WindowsCashFlowFile, MessagesOfTheWindowsErrorCodes) {
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.error);
-        EXPECT_EQ(
-            FileErrorMessage(static_cast<int>(c.error), FileCommand::kLoad, u"a\u20AC.tsv", true),
-            c.message);
+        EXPECT_EQ(files::FileErrorMessage(static_cast<int>(c.error), files::FileCommand::kLoad,
+                                          u"a\u20AC.tsv", true),
+                  c.message);
     }
 }
 
@@ -528,12 +531,12 @@ TEST(WindowsCashFlowFile, ReplaceKeepsTheAttributes) {
 TEST(WindowsCashFlowFile, TemporaryFileOfAnExistingFileIsTheUsers) {
     const TempFolder folder;
     const std::wstring name = folder.File(L".cash.tsv.copy.tmp");
-    SaveTarget existing;
-    existing.kind = TargetKind::kFile;
+    files::SaveTarget existing;
+    existing.kind = files::TargetKind::kFile;
     int error = 0;
-    const FileRef file = RealFileSystem().CreateNew(name, existing, error);
-    ASSERT_NE(file, kNoFile) << error;
-    RealFileSystem().CloseFile(file);
+    const files::FileRef file = files::RealFileSystem().CreateNew(name, existing, error);
+    ASSERT_NE(file, files::kNoFile) << error;
+    files::RealFileSystem().CloseFile(file);
 
     PACL dacl = nullptr;
     PSECURITY_DESCRIPTOR descriptor = nullptr;

@@ -15,9 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include "files/testing/load_only_file_system.h"
 #include "table/cash_flow_file.h"
 #include "table/memory_table.h"
-#include "table/testing/load_only_file_system.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ namespace {
 
 // A file made up as it is read: `head`, then `filler` repeated `repeats` times, then
 // `tail`. Nothing of it is held in memory.
-class GeneratedFileSystem final : public testing::LoadOnlyFileSystem {
+class GeneratedFileSystem final : public files::testing::LoadOnlyFileSystem {
 public:
     GeneratedFileSystem(std::string head, std::string filler, std::uint64_t repeats,
                         std::string tail)

@@ -17,10 +17,10 @@ namespace korveline::table {
 namespace {
 
 using namespace std::literals;
+using korveline::testing::CommaSettings;
+using korveline::testing::OddSettings;
+using korveline::testing::PointSettings;
 using numtext::TFormatSettings;
-using numtext::testing::CommaSettings;
-using numtext::testing::OddSettings;
-using numtext::testing::PointSettings;
 
 // A table whose selection can be anything, as the interface allows.
 class AnySelectionTable final : public CellTable {

@@ -12,8 +12,8 @@
 namespace korveline::table {
 namespace {
 
-using numtext::testing::HeaderExample;
-using numtext::testing::Units;
+using korveline::testing::HeaderExample;
+using korveline::testing::Units;
 
 using namespace std::literals;
 
@@ -91,7 +91,7 @@ TEST(MemoryTable, SetSelectedStaysWithinTheRows) {
 // The examples of table_ops.h, read from the header: CleanCell and CleanCellView give
 // the result, and IsCompleteRow gives it for the texts and for a row that holds them.
 TEST(TableOps, CommentExamples) {
-    numtext::testing::CheckHeaderExamples(
+    korveline::testing::CheckHeaderExamples(
         "table/table_ops.h",
         {{"CleanCell",
           {1,
