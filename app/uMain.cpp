@@ -37,6 +37,7 @@
 #include "app/string_grid.h"
 #include "app/undo_typing_first.h"
 #include "calc/all_rates.h"
+#include "calc/appraisal.h"
 #include "calc/commands.h"
 #include "calc/mirr.h"
 #include "calc/pv_at.h"
@@ -224,9 +225,11 @@ void TForm1::MakeCalculateItems() {
     menPVAt = menCalc->addAction(QStringLiteral("Present Value &at Rate…"));
     menAllRates = menCalc->addAction(QStringLiteral("&Every Rate of Return"));
     menMIRR = menCalc->addAction(QStringLiteral("&Modified Rate of Return…"));
+    menAppraise = menCalc->addAction(QStringLiteral("Apprai&sal at Rate…"));
     ConnectAction(menPVAt, &TForm1::menPVAtClick);
     ConnectAction(menAllRates, &TForm1::menAllRatesClick);
     ConnectAction(menMIRR, &TForm1::menMIRRClick);
+    ConnectAction(menAppraise, &TForm1::menAppraiseClick);
     menCalc->addSeparator();
     menProfile = menCalc->addAction(QStringLiteral("Pr&ofile"));
     ConnectAction(menProfile, &TForm1::menProfileClick);
@@ -237,6 +240,8 @@ void TForm1::MakeCalculateItems() {
         {{u"&Finance rate (%):", u"Finance rate in per cent, for the negative amounts"},
          {u"R&einvestment rate (%):", u"Reinvestment rate in per cent, for the positive amounts"}},
         settings_, this);
+    AppraisalDialog1 = new RateDialog(u"Appraisal at Rate", {{u"&Rate (%):", u"Rate in per cent"}},
+                                      settings_, this);
 }
 
 void TForm1::MakeClearItems() {
@@ -338,6 +343,14 @@ void TForm1::menMIRRClick(QObject* /*sender*/) {
     calc::ModifiedRateOfReturn(GridCells(*StringGrid1), MirrDialog1->Texts()[0],
                                MirrDialog1->Texts()[1], settings_, output_->Messages(),
                                output_->Lines());
+}
+
+void TForm1::menAppraiseClick(QObject* /*sender*/) {
+    if (!CurrentQuestions().ChooseRates(*AppraisalDialog1)) {
+        return;
+    }
+    calc::AppraisalAtRate(GridCells(*StringGrid1), AppraisalDialog1->Texts()[0], settings_,
+                          output_->Messages(), output_->Lines());
 }
 
 void TForm1::menProfileClick(QObject* /*sender*/) {

@@ -75,11 +75,13 @@ public:
     QAction* menPVAt = nullptr;         ///< "Present Value at Rate…"
     QAction* menAllRates = nullptr;     ///< "Every Rate of Return"
     QAction* menMIRR = nullptr;         ///< "Modified Rate of Return…"
+    QAction* menAppraise = nullptr;     ///< "Appraisal at Rate…"
     QAction* menProfile = nullptr;      ///< "Profile"
     ProfileWindow* Profile1 = nullptr;  ///< the picture beside the table, made when first asked
     RateDialog* RateDialog1 = nullptr;  ///< asks Present Value at Rate's rate
     RateDialog* MirrDialog1 = nullptr;  ///< asks the finance and the reinvestment rate
-    QMenu* menClear = nullptr;          ///< "Clear", access key L
+    RateDialog* AppraisalDialog1 = nullptr;  ///< asks Appraisal at Rate's rate
+    QMenu* menClear = nullptr;               ///< "Clear", access key L
     QAction* menClrMemo = nullptr;
     QAction* menuClearTable = nullptr;
     RepeatBox* ebRepeat = nullptr;    ///< the repeat count, "10" at first; Enter runs Repeat
@@ -136,6 +138,11 @@ public:
     /// Calculate > Modified Rate of Return…: asks for the finance and the reinvestment
     /// rate; one line, the modified rate of return.
     void menMIRRClick(QObject* sender);
+
+    /// Calculate > Appraisal at Rate…: asks for a rate in per cent; the lines of
+    /// korveline-batch's appraise (present value, future value, profitability index,
+    /// payback, discounted payback).
+    void menAppraiseClick(QObject* sender);
 
     /// Calculate > Profile: shows the window of the present value against the rate beside
     /// the main window (not modal), which follows the table from then on.

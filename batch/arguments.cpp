@@ -136,7 +136,8 @@ Request ParseArguments(std::span<const std::string_view> args) {
                 }
                 break;
             }
-            case CommandKind::kPresentValueAt: {
+            case CommandKind::kPresentValueAt:
+            case CommandKind::kAppraise: {
                 if (auto error = read_text("RATE", command.text)) {
                     return *error;
                 }

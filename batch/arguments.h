@@ -15,8 +15,8 @@ struct Command {
     std::u16string file_name;  ///< load, save, plot: FileNameFromArgument of the argument
     int row = 0;               ///< select, cell: 0 to 99
     int column = 0;            ///< cell: table::kColTime or table::kColAmount
-    std::u16string text;       ///< count, cell: TEXT; pv-at: RATE; mirr: FINANCE; escapes undone
-    std::u16string text2;      ///< mirr: REINVEST, escapes undone
+    std::u16string text;   ///< count, cell: TEXT; pv-at, appraise: RATE; mirr: FINANCE; unescaped
+    std::u16string text2;  ///< mirr: REINVEST, escapes undone
 };
 
 /// What the command line asks for.

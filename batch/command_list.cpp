@@ -39,6 +39,9 @@ const CommandInfo kCommands[] = {
      "Calculate > Modified Rate of Return",
      "chooses Calculate > Modified Rate of Return and types\nthe finance rate FINANCE and the "
      "reinvestment rate\nREINVEST, in per cent (one line)"},
+    {"appraise", CommandKind::kAppraise, "appraise RATE", "Calculate > Appraisal at Rate",
+     "chooses Calculate > Appraisal at Rate and types RATE,\nin per cent (see Appraisal at a "
+     "rate)"},
     {"rates", CommandKind::kRates, "rates", kRatesSummary, kRatesHelp},
     {"plot", CommandKind::kPlot, "plot FILE", kPlatformHelp.plot_summary, kPlatformHelp.plot_help},
     {"clear-memo", CommandKind::kClearMemo, "clear-memo", "Clear > Clear Memo",

@@ -24,6 +24,7 @@ enum class CommandKind {
     kPlot,               ///< plot FILE: the present value against the rate, as a picture
     kPresentValueAt,     ///< pv-at RATE: Calculate > Present Value at Rate
     kModifiedRate,       ///< mirr FINANCE REINVEST: Calculate > Modified Rate of Return
+    kAppraise,           ///< appraise RATE: Calculate > Appraisal at Rate
 };
 
 /// One command as the command line names it and the usage and help texts describe it.

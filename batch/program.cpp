@@ -34,7 +34,7 @@ constexpr std::string_view kHelpIntro =
     "reading 10, an empty results log. Numbers are read and written by the regional\n"
     "settings ";
 
-constexpr std::string_view kHelpIntroEnd = ", as in the window.\n\n";
+constexpr std::string_view kHelpIntroEnd = ",\nas in the window.\n\n";
 
 constexpr std::string_view kVersion = "korveline-batch " KORVELINE_VERSION;
 
@@ -77,6 +77,28 @@ constexpr std::string_view kHelpAfterRatesRange =
     "  per cent to the latest, and prints (future value / -present value) to the power\n"
     "  1 / (latest - earliest time), less one: \"Modified rate of return is 12.61 %\".\n"
     "  It needs a negative and a positive amount at two different times.\n"
+    "\n"
+    "Appraisal at a rate:\n"
+    "  appraise RATE prints pv-at's line, then at RATE the future value (the flows\n"
+    "  carried to the latest time), the profitability index (the present value of the\n"
+    "  positive amounts over minus that of the negative ones) and the payback: when the\n"
+    "  running total of the amounts ordered by time first turns from negative to zero or\n"
+    "  more, interpolated within the flow that turns it (\"Payback at time 3.42\"), and\n"
+    "  the same for the amounts discounted at RATE; it says so when the total never\n"
+    "  turns, or turns negative again later.\n"
+    "\n"
+    "Dated tables:\n"
+    "  A time may be a date: YYYY-MM-DD, or the short date of the regional settings (its\n"
+    "  order and separator, a four-digit year: 08/01/2026 in the United States,\n"
+    "  01.08.2026 in Germany). A table whose first complete row has a date is dated: every\n"
+    "  complete row must then have one, each time is the whole days from the first row's\n"
+    "  date over 365, as a spreadsheet's XNPV and XIRR count them, and pv-at, rates,\n"
+    "  mirr, plot and appraise give their rates a year (\"at 7.25 % a year PV is $2.56\",\n"
+    "  \"Payback on 08/01/2026\"). There rates also searches below -99.99 % toward\n"
+    "  -100 % and finds where the present value touches zero, names the rate nearest\n"
+    "  10 % (where a spreadsheet's XIRR starts) when there are several, and says why\n"
+    "  there is none.\n"
+    "  pv, rr and repeat read times as numbers: a date is no number for them.\n"
     "\n";
 
 // After the platform's Plot section, before its Example.

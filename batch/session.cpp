@@ -5,6 +5,7 @@
 #include "batch/interruption.h"
 #include "batch/plot.h"
 #include "calc/all_rates.h"
+#include "calc/appraisal.h"
 #include "calc/commands.h"
 #include "calc/mirr.h"
 #include "calc/pv_at.h"
@@ -61,6 +62,9 @@ void Session::RunCore(const Command& command) {
             break;
         case CommandKind::kPresentValueAt:
             calc::PresentValueAtRate(table_, command.text, settings_, show_message, add_line);
+            break;
+        case CommandKind::kAppraise:
+            calc::AppraisalAtRate(table_, command.text, settings_, show_message, add_line);
             break;
         case CommandKind::kModifiedRate:
             calc::ModifiedRateOfReturn(table_, command.text, command.text2, settings_, show_message,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,37 @@ inline table::MemoryTable FlowTable(const FlowTableShape& shape = {}) {
         const std::string time = std::to_string(row) + (shape.fractional_times ? ".5" : "");
         table.SetCell(table::kColTime, row, Ascii(time));
         table.SetCell(table::kColAmount, row, Ascii(amount));
+    }
+    return table;
+}
+
+/// 100 complete rows over 30 years: dated from 2000-01-01 every 110 or 111 days (ISO dates,
+/// the last on 2029-12-31), the outlay then the returns with cents of FlowTable.
+inline table::MemoryTable DatedFlowTable() {
+    table::MemoryTable table = FlowTable();
+    constexpr int kRows = table::MemoryTable::kRows;
+    for (int row = 0; row < kRows; ++row) {
+        // The days of 30 years (2000-01-01 to 2029-12-31: 10957) spread evenly.
+        const int days = row * 10957 / (kRows - 1);
+        // The civil date of `days` after 2000-01-01, month by month.
+        int year = 2000;
+        int month = 1;
+        int day = 1 + days;
+        const auto month_days = [](int y, int m) {
+            static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+            return kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+        };
+        while (day > month_days(year, month)) {
+            day -= month_days(year, month);
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+        char text[48];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+        table.SetCell(table::kColTime, row, Ascii(text));
     }
     return table;
 }

@@ -1,6 +1,8 @@
 // The rates command over a full table of 100 complete rows, beside one present value of
 // the same table: the command parses each cell once, then scans the range and bisects
-// each sign change on the parsed flows, so its cost is a fixed number of evaluations.
+// each sign change on the parsed flows, so its cost is a fixed number of evaluations. Its
+// figure is its time in present values' time (the ratio of the two medians), for a table
+// of periods and for a dated one.
 // Beside them the profile picture of the same table, as the window redraws it after an
 // edit: the picture's model alone, and the model drawn into a window's pixels.
 #include <cstdint>
@@ -13,6 +15,7 @@
 
 #include "bench/flow_table.h"
 #include "calc/all_rates.h"
+#include "calc/dated_flows.h"
 #include "calc/present_value.h"
 #include "plot/drawing.h"
 #include "plot/picture.h"
@@ -56,6 +59,32 @@ void BM_OnePresentValue(benchmark::State& state) {
 }
 
 BENCHMARK(BM_OnePresentValue)->Unit(benchmark::kMicrosecond);
+
+// Every rate of a dated table of 100 flows over 30 years, beside one present value of it
+// (its dates parsed, times in years): the figure is the ratio of their times.
+void BM_DatedRates(benchmark::State& state) {
+    const MemoryTable table = korveline::bench::DatedFlowTable();
+    const auto fs = korveline::testing::EnUsSettings();
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        korveline::calc::AllRatesCommand(
+            table, fs, [](std::u16string_view) {}, [&](std::u16string_view) { ++lines; });
+    }
+    benchmark::DoNotOptimize(lines);
+}
+
+BENCHMARK(BM_DatedRates)->Unit(benchmark::kMillisecond);
+
+void BM_OneDatedPresentValue(benchmark::State& state) {
+    const MemoryTable table = korveline::bench::DatedFlowTable();
+    const auto fs = korveline::testing::EnUsSettings();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            korveline::calc::TablePresentValue(table, 1.1, fs, [](std::u16string_view) {}));
+    }
+}
+
+BENCHMARK(BM_OneDatedPresentValue)->Unit(benchmark::kMicrosecond);
 
 void BM_ProfilePicture(benchmark::State& state) {
     const MemoryTable table = RatesTable(true);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/dated_flows.h"
 #include "calc/present_value.h"
 #include "calc/rate_input.h"
 #include "numtext/format_text.h"
@@ -78,17 +79,18 @@ void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view fin
     if (!reinvest_percent) {
         return;
     }
-    const std::optional<std::vector<CashFlow>> flows = ReadCashFlows(table, fs, show_message);
-    if (!flows) {
+    const std::optional<TableFlows> read = ReadTableFlows(table, fs, show_message);
+    if (!read) {
         return;
     }
-    const ModifiedRate result = ModifiedRateOf(*flows, GrowthFactorOfRate(*finance_percent),
+    const ModifiedRate result = ModifiedRateOf(read->flows, GrowthFactorOfRate(*finance_percent),
                                                GrowthFactorOfRate(*reinvest_percent));
     if (!result.reason.empty()) {
         show_message(result.reason);
         return;
     }
-    add_line(numtext::FormatText(kModifiedRateLine, {result.rate * 100}, fs));
+    add_line(numtext::FormatText(read->dated ? kDatedModifiedRateLine : kModifiedRateLine,
+                                 {result.rate * 100}, fs));
 }
 
 }  // namespace korveline::calc

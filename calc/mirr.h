@@ -14,6 +14,10 @@ namespace korveline::calc {
 /// The line Calculate > Modified Rate of Return writes: the rate in per cent.
 inline constexpr std::u16string_view kModifiedRateLine = u"Modified rate of return is %.2f %%";
 
+/// The line it writes on a dated table, the rate a year.
+inline constexpr std::u16string_view kDatedModifiedRateLine =
+    u"Modified rate of return is %.2f %% a year";
+
 /// Why a table has no modified rate of return; each is the message shown.
 inline constexpr std::u16string_view kNoNegativeAmount =
     u"The amounts have no negative value: a modified rate of return needs one to finance.";
@@ -43,10 +47,11 @@ ModifiedRate ModifiedRateOf(std::span<const CashFlow> flows, double finance_fact
 
 /// Calculate > Modified Rate of Return: the finance rate and the reinvestment rate in per
 /// cent as typed (ReadRatePercent, "rate <text> is no good." for the first that is not a
-/// number), the complete rows of `table` parsed once (ReadCashFlows: a bad cell gives its
-/// message), and one line kModifiedRateLine of ModifiedRateOf at their growth factors
-/// (GrowthFactorOfRate), or the reason's message and no line. A fault throws before the
-/// line.
+/// number), the complete rows of `table` parsed once (ReadTableFlows, calc/dated_flows.h: a
+/// bad cell gives its message), and one line kModifiedRateLine of ModifiedRateOf at their
+/// growth factors (GrowthFactorOfRate), or the reason's message and no line; on a dated table
+/// the times are in years, the rates a year, and the line kDatedModifiedRateLine. A fault
+/// throws before the line.
 ///   rows -120000, 39000, 30000, 21000, 37000, 46000 at times 0 to 5, "10", "12"
 ///     gives "Modified rate of return is 12.61 %"
 void ModifiedRateOfReturn(const table::CellTable& table, std::u16string_view finance_percent_text,

@@ -1,14 +1,29 @@
 #include "calc/pv_at.h"
 
+#include <cassert>
 #include <optional>
 #include <string>
 
-#include "calc/present_value.h"
+#include "calc/dated_flows.h"
 #include "calc/rate_input.h"
-#include "numtext/format_text.h"
 #include "numtext/real_text.h"
 
 namespace korveline::calc {
+
+std::u16string RateLine(std::u16string_view format, double rate_percent,
+                        std::initializer_list<numtext::FormatArg> rest,
+                        const numtext::TFormatSettings& fs) {
+    constexpr std::u16string_view kRateDirective = u"%.0f";
+    const std::size_t at = format.find(kRateDirective);
+    assert(at != std::u16string_view::npos);
+    if (at == std::u16string_view::npos) {
+        return numtext::FormatText(format, rest, fs);
+    }
+    // The head holds no directive but "%%".
+    return numtext::FormatText(format.substr(0, at), {}, fs)
+           + numtext::GeneralText(rate_percent, fs)
+           + numtext::FormatText(format.substr(at + kRateDirective.size()), rest, fs);
+}
 
 void PresentValueAtRate(const table::CellTable& table, std::u16string_view rate_text,
                         const numtext::TFormatSettings& fs, const MessageOut& show_message,
@@ -17,19 +32,14 @@ void PresentValueAtRate(const table::CellTable& table, std::u16string_view rate_
     if (!rate) {
         return;
     }
+    const bool dated = IsDatedTable(table, fs);
     const std::optional<double> pv =
-        PresentValue(table, GrowthFactorOfRate(*rate), fs, show_message);
+        TablePresentValue(table, GrowthFactorOfRate(*rate), fs, show_message);
     if (!pv) {
         return;
     }
-    // The table's line, with the general text of the rate in place of its "%.0f".
-    constexpr std::u16string_view kRateDirective = u"%.0f";
-    constexpr std::size_t kRateAt = kPresentValueLine.find(kRateDirective);
-    static_assert(kRateAt != std::u16string_view::npos);
-    constexpr std::u16string_view kHead = kPresentValueLine.substr(0, kRateAt);
-    constexpr std::u16string_view kTail = kPresentValueLine.substr(kRateAt + kRateDirective.size());
-    add_line(std::u16string(kHead) + numtext::GeneralText(*rate, fs)
-             + numtext::FormatText(kTail, {static_cast<long double>(*pv)}, fs));
+    add_line(RateLine(dated ? kDatedPresentValueLine : kPresentValueLine, *rate,
+                      {static_cast<long double>(*pv)}, fs));
 }
 
 }  // namespace korveline::calc

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "numtext/short_date.h"
+
 namespace korveline::numtext {
 
 /// The user's regional settings, read once at start-up and only read afterwards.
-/// Only these six fields matter to the program.
+/// The six number and money fields, and the short date form (the dates of a dated table).
 struct TFormatSettings {
     char16_t DecimalSeparator = u'.';   ///< NUL when the locale gives none
     char16_t ThousandSeparator = u',';  ///< NUL: no grouping in money texts
@@ -15,6 +17,7 @@ struct TFormatSettings {
     std::uint8_t CurrencyFormat = 0;    ///< 0 Sn, 1 nS, 2 S n, 3 n S
     std::uint8_t NegCurrFormat = 0;     ///< 0 to 15, see MoneyText
     std::uint8_t CurrencyDecimals = 0;
+    ShortDateForm ShortDate{};  ///< the C locale's month/day/year with "/" unless read
 };
 
 /// The user's settings, read from the system once at start-up (the program calls this
@@ -26,7 +29,8 @@ struct TFormatSettings {
 TFormatSettings ReadUserSettings();
 
 /// Where ReadUserSettings finds the settings, for the programs' help texts, as the words
-/// after "the regional settings": "of the locale (LC_ALL, LC_NUMERIC, LC_MONETARY, LANG)",
+/// after "the regional settings": "of the locale (LC_ALL, LC_NUMERIC, LC_MONETARY, LC_TIME,
+/// LANG)",
 /// or on Windows "that Windows keeps for the user".
 std::string_view UserSettingsSource();
 

@@ -97,6 +97,7 @@ LocaleItems CurrentLocaleItems() {
     items.n_cs_precedes = conv->n_cs_precedes;
     items.n_sep_by_space = conv->n_sep_by_space;
     items.n_sign_posn = conv->n_sign_posn;
+    items.d_fmt = LocaleTextToUtf8(nl_langinfo(D_FMT), nl_langinfo(_NL_TIME_CODESET));
     return items;
 }
 
@@ -108,7 +109,7 @@ TFormatSettings ReadUserSettings() {
 }
 
 std::string_view UserSettingsSource() {
-    return "of the locale (LC_ALL, LC_NUMERIC, LC_MONETARY, LANG)";
+    return "of the locale (LC_ALL, LC_NUMERIC, LC_MONETARY, LC_TIME, LANG)";
 }
 
 }  // namespace korveline::numtext

@@ -17,9 +17,9 @@ namespace korveline::numtext {
 ///   LocaleTextToUtf8("\xA1\xEF", "EUC-JP")      -> "\xEF\xBF\xA5"  (fullwidth yen sign)
 std::string LocaleTextToUtf8(std::string_view text, const char* codeset);
 
-/// The items of the current C locale (`localeconv()`, the thread's locale when one is
-/// set), each text decoded by the codeset of its category's locale; call after
-/// `setlocale(LC_ALL, "")`.
+/// The items of the current C locale (`localeconv()` and LC_TIME's `nl_langinfo(D_FMT)`,
+/// the thread's locale when one is set), each text decoded by the codeset of its
+/// category's locale; call after `setlocale(LC_ALL, "")`.
 LocaleItems CurrentLocaleItems();
 
 }  // namespace korveline::numtext

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "numtext/short_date.h"
 #include "numtext/utf.h"
 
 namespace korveline::numtext {
@@ -84,6 +85,7 @@ TFormatSettings SettingsFromItems(const LocaleItems& items) {
     fs.CurrencyFormat = CurrencyFormatFrom(items.p_cs_precedes, items.p_sep_by_space);
     fs.NegCurrFormat =
         NegCurrFormatFrom(items.n_cs_precedes, items.n_sep_by_space, items.n_sign_posn);
+    fs.ShortDate = ShortDateFromPosix(FromUtf8(items.d_fmt));
     return fs;
 }
 

@@ -22,6 +22,7 @@ struct LocaleItems {
     int n_cs_precedes = 0;
     int n_sep_by_space = 0;
     int n_sign_posn = 0;
+    std::string d_fmt;  ///< `nl_langinfo(D_FMT)` of LC_TIME, the short date pattern
 };
 
 /// Maps locale items to settings:
@@ -31,7 +32,9 @@ struct LocaleItems {
 /// - `frac_digits` of `CHAR_MAX` (or below 0) gives 0 decimals;
 /// - the precedes/space/sign-position items pick `CurrencyFormat` and `NegCurrFormat`
 ///   (any `CHAR_MAX` among the items a format uses, or any other value C does not
-///   define, gives that format 0); a space of either kind (1 or 2) gives a spaced layout.
+///   define, gives that format 0); a space of either kind (1 or 2) gives a spaced layout;
+/// - `d_fmt` gives the short date form (ShortDateFromPosix, numtext/short_date.h; an empty
+///   one gives kIsoDateForm).
 ///   SettingsFromItems(en_US items) -> "$", CurrencyFormat 0, NegCurrFormat 1, 2 decimals
 ///   SettingsFromItems(de_DE items) -> "€", CurrencyFormat 3, NegCurrFormat 8, 2 decimals
 TFormatSettings SettingsFromItems(const LocaleItems& items);

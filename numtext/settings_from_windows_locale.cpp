@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "numtext/int_parse.h"
+#include "numtext/short_date.h"
 
 namespace korveline::numtext {
 
@@ -52,6 +53,8 @@ TFormatSettings SettingsFromLocaleInfo(const LocaleInfoFn& query) {
     fs.CurrencyFormat = Number(query, LocaleItem::kCurrencyFormat);
     fs.NegCurrFormat = Number(query, LocaleItem::kNegCurrFormat);
     fs.CurrencyDecimals = Number(query, LocaleItem::kCurrencyDigits);
+    fs.ShortDate =
+        ShortDateFromWindows(Query<256>(query, LocaleItem::kShortDate).value_or(std::u16string()));
     return fs;
 }
 

@@ -18,6 +18,7 @@ enum class LocaleItem : std::uint32_t {
     kCurrencyDigits = 0x19,  ///< LOCALE_ICURRDIGITS
     kCurrencyFormat = 0x1B,  ///< LOCALE_ICURRENCY
     kNegCurrFormat = 0x1C,   ///< LOCALE_INEGCURR
+    kShortDate = 0x1F,       ///< LOCALE_SSHORTDATE
 };
 
 /// One query as GetLocaleInfoW answers it: writes the item's text and its terminating
@@ -33,8 +34,10 @@ using LocaleInfoFn = std::function<int(LocaleItem item, char16_t* buffer, int si
 ///   value gives the empty text;
 /// - the three numbers as texts read by the integer parse (ParseInt), a text it rejects
 ///   giving 0, each kept in 8 bits;
+/// - the short date pattern through a buffer of 256 units, mapped by ShortDateFromWindows
+///   (numtext/short_date.h);
 /// - an item that cannot be read gives the fallback of its field: ".", ",", the empty
-///   text, 0.
+///   text, 0, and for the short date kIsoDateForm.
 /// en-US gives ".", ",", "$", CurrencyFormat 0, NegCurrFormat 0 (a negative amount in
 /// parentheses) and 2 decimals; de-DE gives ",", ".", "€", 3 ("n S"), 8 ("-n S") and 2.
 TFormatSettings SettingsFromLocaleInfo(const LocaleInfoFn& query);

@@ -43,8 +43,9 @@ PlotView::PlotView(const PlotPicture& picture, KorvelinePlotFormat format) {
     }
     plot_ = KorvelinePlot{
         format,
-        "Present value against the discount rate",
-        "Discount rate",
+        picture.per_year ? "Present value against the discount rate a year"
+                         : "Present value against the discount rate",
+        picture.per_year ? "Discount rate a year" : "Discount rate",
         "Present value",
         picture.rate_low,
         picture.rate_high,

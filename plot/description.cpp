@@ -8,7 +8,9 @@
 namespace korveline::plot {
 
 std::u16string DescribePicture(const PlotPicture& picture, const numtext::TFormatSettings& fs) {
-    std::u16string text = u"The present value against the discount rate from ";
+    std::u16string text = picture.per_year
+                              ? u"The present value against the discount rate a year from "
+                              : u"The present value against the discount rate from ";
     text += numtext::GeneralText(picture.rate_low, fs);
     text += u" % to ";
     text += numtext::GeneralText(picture.rate_high, fs);

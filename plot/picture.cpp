@@ -7,6 +7,7 @@
 #include "calc/all_rates.h"
 #include "calc/cash_flows.h"
 #include "calc/commands.h"
+#include "calc/dated_flows.h"
 #include "calc/present_value.h"
 #include "calc/rate_input.h"
 #include "numtext/format_text.h"
@@ -134,18 +135,25 @@ bool RisesThrough(const std::vector<PlotPicture::Point>& curve, double rate) {
 std::optional<PlotPicture> MakePlotPicture(const table::CellTable& table,
                                            const numtext::TFormatSettings& fs,
                                            const table::ShowMessageFn& show_message) {
-    const std::optional<std::vector<calc::CashFlow>> flows =
-        calc::ReadCashFlows(table, fs, show_message);
-    if (!flows) {
+    const std::optional<calc::TableFlows> read = calc::ReadTableFlows(table, fs, show_message);
+    if (!read) {
         return std::nullopt;
     }
-    const std::vector<calc::DiscountTerm> terms = calc::DiscountTerms(*flows);
+    const std::vector<calc::CashFlow>& flows = read->flows;
+    const std::vector<calc::DiscountTerm> terms = calc::DiscountTerms(flows);
     PlotPicture picture;
+    picture.per_year = read->dated;
     for (const double x : calc::PresentValueTableFactors()) {
         picture.table.push_back(
             {static_cast<double>(calc::RatePercent(x)), calc::PresentValueOf(terms, x)});
     }
-    for (const double growth : calc::FindAllRates(*flows).growth_factors) {
+    const calc::RateRange range =
+        read->dated ? calc::RateRange::kTowardMinus100 : calc::RateRange::kStandard;
+    for (const double growth : calc::FindAllRates(flows, range).growth_factors) {
+        // A dated table's rates below the range lie beyond the rate axis' lowest end.
+        if (growth <= calc::kLowestGrowthFactor) {
+            continue;
+        }
         picture.rates.push_back({static_cast<double>(calc::RatePercent(growth)),
                                  numtext::FormatText(u"%.2f %%", {calc::RatePercent(growth)}, fs),
                                  false});

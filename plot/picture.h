@@ -42,16 +42,20 @@ struct PlotPicture {
     std::vector<Rate> rates;        ///< each rate of return, lowest first
     std::vector<Tick> rate_ticks;   ///< "%.0f %%", or "%.2f %%" for steps below 1 %
     std::vector<Tick> value_ticks;  ///< "%m" of the value in currency (not in the unit)
+    bool per_year = false;          ///< a dated table's: rates a year (the axis says so)
 };
 
 /// The number of points the curve is drawn through.
 inline constexpr int kPlotCurvePoints = 801;
 
-/// The picture for `table`, each cell parsed once (calc::ReadCashFlows): the 31 points of
-/// the present value table (at calc::PresentValueTableFactors, evaluated as pv evaluates
-/// them: a bad cell gives pv's message and nothing, a fault throws as in pv), the rates of
-/// return that calc::FindAllRates finds, and the curve between, left out where it cannot
-/// be evaluated. Every range and tick it gives is finite, each range wider than zero.
+/// The picture for `table`, each cell parsed once (calc::ReadTableFlows, either kind of
+/// table): the 31 points of the present value table (at calc::PresentValueTableFactors,
+/// evaluated as pv evaluates them: a bad cell gives pv's message and nothing, a fault throws
+/// as in pv), the rates of return that calc::FindAllRates finds (on a dated table toward
+/// -100 % too, and there only those on the rate axis, above calc::kLowestRatePercent), and
+/// the curve between, left out where it cannot be evaluated; on a dated table the present
+/// value's times are in years and the rates a year (`per_year`). Every range and tick it
+/// gives is finite, each range wider than zero.
 std::optional<PlotPicture> MakePlotPicture(const table::CellTable& table,
                                            const numtext::TFormatSettings& fs,
                                            const table::ShowMessageFn& show_message);

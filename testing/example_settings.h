@@ -49,16 +49,18 @@ inline numtext::TFormatSettings WithMoney(numtext::TFormatSettings separators,
 
 /// en_US as the program reads it: decimal point, comma grouping, "$" before the number
 /// (CurrencyFormat 0), a minus before the symbol (NegCurrFormat 1), 2 decimals; money
-/// reads "-$1,234.50".
+/// reads "-$1,234.50"; the short date month/day/year, "08/01/2026" (as in PointSettings).
 inline numtext::TFormatSettings EnUsSettings() {
     return WithMoney(PointSettings(), u"$", 0, 1);
 }
 
 /// de_DE as the program reads it: decimal comma, full stop grouping, "€" after the number
 /// and a space (CurrencyFormat 3), a minus first (NegCurrFormat 8), 2 decimals; money
-/// reads "-1.234,50 €".
+/// reads "-1.234,50 €"; the short date day.month.year, "01.08.2026".
 inline numtext::TFormatSettings DeDeSettings() {
-    return WithMoney(CommaSettings(), u"\u20AC", 3, 8);
+    numtext::TFormatSettings fs = WithMoney(CommaSettings(), u"\u20AC", 3, 8);
+    fs.ShortDate = {numtext::DateOrder::kDayMonthYear, u'.', true, true};
+    return fs;
 }
 
 }  // namespace korveline::testing

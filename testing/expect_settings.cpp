@@ -13,6 +13,10 @@ void ExpectSettings(const numtext::TFormatSettings& actual,
     EXPECT_EQ(int{actual.CurrencyFormat}, int{expected.CurrencyFormat});
     EXPECT_EQ(int{actual.NegCurrFormat}, int{expected.NegCurrFormat});
     EXPECT_EQ(int{actual.CurrencyDecimals}, int{expected.CurrencyDecimals});
+    EXPECT_EQ(static_cast<int>(actual.ShortDate.order), static_cast<int>(expected.ShortDate.order));
+    EXPECT_EQ(actual.ShortDate.separator, expected.ShortDate.separator);
+    EXPECT_EQ(actual.ShortDate.two_digit_day, expected.ShortDate.two_digit_day);
+    EXPECT_EQ(actual.ShortDate.two_digit_month, expected.ShortDate.two_digit_month);
 }
 
 }  // namespace korveline::testing

@@ -80,6 +80,52 @@ private Q_SLOTS:
         QVERIFY(captions.contains(QStringLiteral("Present Value at Rate…")));
         QVERIFY(captions.contains(QStringLiteral("Every Rate of Return")));
         QVERIFY(captions.contains(QStringLiteral("Modified Rate of Return…")));
+        QVERIFY(captions.contains(QStringLiteral("Appraisal at Rate…")));
+    }
+
+    // A dated table typed as a German user types it (ISO for the first row): the answers
+    // a year, the appraisal through its own dialog with the paybacks as German days, and a
+    // time that is no date made the current cell.
+    void datedTableGivesItsAnswersAYear() {
+        QVERIFY(OpenWindow(korveline::testing::DeDeSettings()));
+        TForm1& form = *form_;
+        const std::u16string_view rows[][2] = {
+            {u"2026-01-01", u"-1000"}, {u"1.2.2026", u"500"}, {u"01.12.2026", u"1000"}};
+        for (int row = 0; row < 3; ++row) {
+            form.StringGrid1->WriteCell(0, row, rows[row][0]);
+            form.StringGrid1->WriteCell(1, row, rows[row][1]);
+        }
+        OnModalDialog([](QDialog& dialog) {
+            QCOMPARE(dialog.windowTitle(), QStringLiteral("Appraisal at Rate"));
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("10"));
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        form.menAppraise->trigger();
+        OnModalDialog([](QDialog& dialog) {
+            QTest::keyClicks(dialog.focusWidget(), QStringLiteral("7"));
+            QTest::keyClick(&dialog, Qt::Key_Return);
+        });
+        form.menPVAt->trigger();
+        form.menAllRates->trigger();
+        QCOMPARE(MemoLines(form),
+                 QStringList(
+                     {u"at 10 % a year PV is 412,45 \u20AC"_s,
+                      u"at 10 % a year future value is 450,04 \u20AC"_s,
+                      u"at 10 % a year profitability index is 1,41"_s, u"Payback on 02.07.2026"_s,
+                      u"at 10 % a year discounted payback on 17.07.2026"_s,
+                      u"at 7 % a year PV is 437,10 \u20AC"_s, u"The amounts change sign once"_s,
+                      u"Rate of return is 100,66 % a year"_s}));
+        QVERIFY(messages_.isEmpty());
+        // The dialog remembers its rate apart from Present Value at Rate's.
+        QCOMPARE(form.AppraisalDialog1->Texts(), std::vector<std::u16string>{u"10"});
+
+        form.StringGrid1->WriteCell(0, 4, u"5");
+        form.StringGrid1->WriteCell(1, 4, u"1");
+        form.StringGrid1->setCurrentCell(0, 1);
+        form.menAllRates->trigger();
+        QCOMPARE(TakeMessages(), QStringList({u"time value 5 in row 4 is no date."_s}));
+        QCOMPARE(form.StringGrid1->currentRow(), 4);
+        QCOMPARE(form.StringGrid1->currentColumn(), 0);
     }
 
     // Typed as a person would: the finance rate, Tab, the reinvestment rate, Enter; the next

@@ -108,6 +108,21 @@ private Q_SLOTS:
               "1",    "time",  "0.5",    "mirr",  "6,5",  "8.25",  "cell",   "1",    "amount",
               "",     "mirr",  "1",      "1",     "cell", "0",     "time",   "?",    "pv-at",
               "3",    "mirr",  "3",      "4"}},
+            {"dated",
+             {"cell",     "0",        "time",   "2026-01-01", "cell",     "0",        "amount",
+              "-1000",    "cell",     "1",      "time",       "1.2.2026", "cell",     "1",
+              "amount",   "500",      "cell",   "2",          "time",     "2/1/2026", "cell",
+              "2",        "amount",   "700",    "cell",       "3",        "time",     "2026-12-01",
+              "cell",     "3",        "amount", "1000",       "rates",    "pv-at",    "7,5",
+              "pv-at",    "7.5",      "mirr",   "10",         "12",       "appraise", "10",
+              "appraise", "-50",      "cell",   "3",          "time",     "5",        "rates",
+              "appraise", "10",       "cell",   "3",          "amount",   "",         "appraise",
+              "x",        "appraise", "0"}},
+            {"appraisal of periods",
+             {"cell",   "0",      "amount",   "-1000",    "cell",     "1",    "amount",
+              "300",    "cell",   "2",        "amount",   "400",      "cell", "3",
+              "amount", "500",    "appraise", "10",       "appraise", "12,5", "cell",
+              "1",      "amount", "-300",     "appraise", "5"}},
             {"repeat to the end",
              {"cell", "97",     "time", "7.0",    "cell",       "97",     "amount",
               "-1",   "select", "97",   "count",  "2147483647", "repeat", "count",
@@ -218,6 +233,10 @@ private Q_SLOTS:
                         break;
                     case K::kPlot:
                         QFAIL("the window draws its picture on the screen, not into a file");
+                    case K::kAppraise:
+                        next_rates = {command.text};
+                        form.menAppraise->trigger();
+                        break;
                 }
             }
             const QStringList window_log = MemoLines(form);

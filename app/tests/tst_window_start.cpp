@@ -97,15 +97,17 @@ private Q_SLOTS:
                                              u"<Cut>"_s,    u"<Copy>"_s, u"<Paste>"_s,
                                              u"<Delete>"_s, u""_s,       u"<SelectAll>"_s};
         QTest::newRow("Calculate")
-            << 2 << "&Calculate" << QStringList{u"&Present Value"_s,
-                                                u"&Rate of Return"_s,
-                                                u""_s,
-                                                u"Present Value &at Rate…"_s,
-                                                u"&Every Rate of Return"_s,
-                                                u"&Modified Rate of Return…"_s,
-                                                u""_s,
-                                                u"Pr&ofile"_s}
-            << QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s};
+            << 2 << "&Calculate"
+            << QStringList{u"&Present Value"_s,
+                           u"&Rate of Return"_s,
+                           u""_s,
+                           u"Present Value &at Rate…"_s,
+                           u"&Every Rate of Return"_s,
+                           u"&Modified Rate of Return…"_s,
+                           u"Apprai&sal at Rate…"_s,
+                           u""_s,
+                           u"Pr&ofile"_s}
+            << QStringList{u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s, u""_s};
         QTest::newRow("Clear") << 3 << "C&lear" << QStringList{u"Clear &Memo"_s, u"Clear &Table"_s}
                                << QStringList{u""_s, u""_s};
     }

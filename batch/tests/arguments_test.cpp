@@ -26,8 +26,9 @@ using korveline::testing::HeaderExample;
 // One command as a short text, for comparing whole command lists.
 std::string Describe(const Command& c) {
     static constexpr const char* kNames[] = {
-        "load",   "load-", "save",   "pv",   "rr",    "clear-memo", "clear-table",
-        "select", "count", "repeat", "cell", "table", "rates",      "plot",
+        "load",        "load-",  "save",  "pv",     "rr",       "clear-memo",
+        "clear-table", "select", "count", "repeat", "cell",     "table",
+        "rates",       "plot",   "pv-at", "mirr",   "appraise",
     };
     std::string text = kNames[static_cast<int>(c.kind)];
     switch (c.kind) {
@@ -44,7 +45,12 @@ std::string Describe(const Command& c) {
                     + (c.column == table::kColTime ? " time " : " amount ") + EscapeText(c.text);
             break;
         case CommandKind::kCount:
+        case CommandKind::kPresentValueAt:
+        case CommandKind::kAppraise:
             text += " " + EscapeText(c.text);
+            break;
+        case CommandKind::kModifiedRate:
+            text += " " + EscapeText(c.text) + " " + EscapeText(c.text2);
             break;
         default:
             break;
@@ -77,6 +83,8 @@ TEST(Arguments, ReadsEveryCommand) {
         {{"cell", "0", "amount", "--help"}, {"cell 0 amount --help"}},
         {{"rates", "plot", "caf\xC3\xA9.svg", "plot", "rates"},
          {"rates", "plot caf\xC3\xA9.svg", "plot rates"}},
+        {{"appraise", "7,5 %", "pv-at", "1", "mirr", "2", "3", "appraise", "rates"},
+         {"appraise 7,5 %", "pv-at 1", "mirr 2 3", "appraise rates"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commands.front());
@@ -140,6 +148,7 @@ TEST(Arguments, NamesEachUsageError) {
         {{"cell", "0", "time", R"(a\b)"},
          R"(cell: TEXT 'a\\b' has a backslash that starts no escape)"},
         {{"count"}, "count: missing TEXT"},
+        {{"appraise"}, "appraise: missing RATE"},
         {{"count", R"(\u12)"}, R"(count: TEXT '\\u12' has a backslash that starts no escape)"},
     };
     for (const Case& c : cases) {

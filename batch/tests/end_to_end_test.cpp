@@ -655,6 +655,87 @@ TEST_F(BatchRun, PresentValueAtARateAndTheModifiedRate) {
     });
 }
 
+// A dated table typed in each locale's short date (the first row in ISO): 1000 paid out
+// on 2026-01-01, 500 back on 2026-02-01 and 1000 on 2026-12-01. The running total turns
+// in the last flow, half of which is needed: 31 + 303 / 2 days, 2026-07-02.
+std::vector<std::string> DatedTable(const std::string& february, const std::string& december) {
+    return {"cell", "0", "time", "2026-01-01", "cell", "0", "amount", "-1000",
+            "cell", "1", "time", february,     "cell", "1", "amount", "500",
+            "cell", "2", "time", december,     "cell", "2", "amount", "1000"};
+}
+
+TEST_F(BatchRun, DatedTablesAndTheAppraisal) {
+    const std::vector<std::string> answers = {"appraise", "10",   "rates", "pv-at",
+                                              "7",        "mirr", "10",    "12"};
+    Check({
+        Case("en_US: month/day/year")
+            .Args(With(DatedTable("2/1/2026", "12/01/2026"), answers))
+            .Out("at 10 % a year PV is $412.45\n"
+                 "at 10 % a year future value is $450.04\n"
+                 "at 10 % a year profitability index is 1.41\n"
+                 "Payback on 07/02/2026\n"
+                 "at 10 % a year discounted payback on 07/17/2026\n"
+                 "The amounts change sign once\n"
+                 "Rate of return is 100.66 % a year\n"
+                 "at 7 % a year PV is $437.10\n"
+                 "Modified rate of return is 61.36 % a year\n"),
+        Case("de_DE: day.month.year")
+            .Locale(kDe)
+            .Args(With(DatedTable("1.2.2026", "01.12.2026"), answers))
+            .Out("at 10 % a year PV is 412,45 \u20AC\n"
+                 "at 10 % a year future value is 450,04 \u20AC\n"
+                 "at 10 % a year profitability index is 1,41\n"
+                 "Payback on 02.07.2026\n"
+                 "at 10 % a year discounted payback on 17.07.2026\n"
+                 "The amounts change sign once\n"
+                 "Rate of return is 100,66 % a year\n"
+                 "at 7 % a year PV is 437,10 \u20AC\n"
+                 "Modified rate of return is 61,36 % a year\n"),
+        Case("fr_FR: day/month/year")
+            .Locale(kFr)
+            .Args(With(DatedTable("01/02/2026", "2026-12-01"), {"appraise", "10"}))
+            .Lines({{3, "Payback on 02/07/2026"},
+                    {4, "at 10 % a year discounted payback on 17/07/2026"}}),
+        Case("C: month/day/year from its %m/%d/%y, four-digit years")
+            .Locale(kC)
+            .Args(With(DatedTable("02/01/2026", "12/1/2026"), {"appraise", "10", "rates"}))
+            .Out("at 10 % a year PV is 412\n"
+                 "at 10 % a year future value is 450\n"
+                 "at 10 % a year profitability index is 1.41\n"
+                 "Payback on 07/02/2026\n"
+                 "at 10 % a year discounted payback on 07/17/2026\n"
+                 "The amounts change sign once\n"
+                 "Rate of return is 100.66 % a year\n"),
+        Case("a date in another locale's order is no date")
+            .Locale(kDe)
+            .Args(With(DatedTable("2/1/2026", "12/1/2026"), {"rates"}))
+            .Fails("time value 2/1/2026 in row 1 is no date.\n"),
+        Case("pv and rr read no dates")
+            .Args(With(DatedTable("2/1/2026", "12/1/2026"), {"pv", "rr"}))
+            .Out("")
+            .Err("time value 2026-01-01 in row 0 is no good.\n"
+                 "time value 2026-01-01 in row 0 is no good.\n")
+            .Status(1),
+        Case("a spreadsheet's XIRR fails here: -99.90 % a year, no guess")
+            .Args({"cell", "0", "time", "2026-01-01", "cell", "0", "amount", "-1000", "cell", "1",
+                   "time", "2027-01-01", "cell", "1", "amount", "1", "rates"})
+            .Out("The amounts change sign once\n"
+                 "Rate of return is -99.90 % a year\n"),
+        Case("the appraisal of periods")
+            .Args({"cell", "0", "amount", "-1000", "cell",     "1", "amount", "300",
+                   "cell", "2", "amount", "400",   "cell",     "3", "amount", "500",
+                   "cell", "4", "amount", "200",   "appraise", "10"})
+            .Out("at 10 % PV is $115.57\n"
+                 "at 10 % future value is $169.20\n"
+                 "at 10 % profitability index is 1.12\n"
+                 "Payback at time 2.60\n"
+                 "at 10 % discounted payback at time 3.15\n"),
+        Case("an appraisal rate that is no number")
+            .Args({"cell", "0", "amount", "-1", "appraise", "x"})
+            .Fails("rate x is no good.\n"),
+    });
+}
+
 TEST_F(BatchRun, PlotWritesNothingAfterAMessage) {
     Check({
         Case("a bad cell")

@@ -4,6 +4,7 @@
 // under in KORVELINE_TEST_LOCALE (en-US unless told), and the child takes it over.
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,6 +126,64 @@ TEST_F(WindowsBatchRun, ResultLinesFollowTheUserLocale) {
         Run({"cell", "0", "amount", "-10000", "cell", "1", "amount", "12000", "pv"});
     ASSERT_FALSE(thousands.out.empty());
     EXPECT_EQ(SplitLines(thousands.out)[0], expected.thousands);
+}
+
+// A dated table in the user's short date (LOCALE_SSHORTDATE): 1000 paid out on 2026-01-01
+// (typed in ISO), 500 back on 2026-02-01 and 1000 on 2026-12-01; the running total turns on
+// 2026-07-02, the discounted one on 2026-07-17, each written in the user's short date.
+struct ShortDateLines {
+    std::string_view locale;
+    std::string_view february;  // 2026-02-01 as the user types it
+    std::string_view december;  // 2026-12-01
+    std::string_view pv;        // appraise 10, first line
+    std::string_view payback;
+    std::string_view discounted;
+    std::string_view rate;  // rates, the rate's line
+};
+
+constexpr ShortDateLines kShortDates[] = {
+    // M/d/yyyy: no leading zeros.
+    {"en-US", "2/1/2026", "12/01/2026", "at 10 % a year PV is $412.45", "Payback on 7/2/2026",
+     "at 10 % a year discounted payback on 7/17/2026", "Rate of return is 100.66 % a year"},
+    // Windows' de-DE writes dd.MM.yyyy, Wine's d.M.yyyy: a German user's dates of either
+    // width are read, and the days are written as Wine's pattern says.
+    {"de-DE", "01.02.2026", "1.12.2026", "at 10 % a year PV is 412,45 \xE2\x82\xAC",
+     "Payback on 2.7.2026", "at 10 % a year discounted payback on 17.7.2026",
+     "Rate of return is 100,66 % a year"},
+    // dd/MM/yyyy: the day first, leading zeros.
+    {"fr-FR", "1/2/2026", "01/12/2026", "at 10 % a year PV is 412,45 \xE2\x82\xAC",
+     "Payback on 02/07/2026", "at 10 % a year discounted payback on 17/07/2026",
+     "Rate of return is 100,66 % a year"},
+};
+
+TEST_F(WindowsBatchRun, ResultLinesFollowTheUserShortDate) {
+    const std::string_view locale = CurrentLocale().locale;
+    const auto expected = std::find_if(std::begin(kShortDates), std::end(kShortDates),
+                                       [&](const ShortDateLines& l) { return l.locale == locale; });
+    ASSERT_NE(expected, std::end(kShortDates)) << locale;
+    const RunResult result = Run({"cell",     "0",  "time",   "2026-01-01",
+                                  "cell",     "0",  "amount", "-1000",
+                                  "cell",     "1",  "time",   std::string(expected->february),
+                                  "cell",     "1",  "amount", "500",
+                                  "cell",     "2",  "time",   std::string(expected->december),
+                                  "cell",     "2",  "amount", "1000",
+                                  "appraise", "10", "rates"});
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> lines = SplitLines(result.out);
+    ASSERT_EQ(lines.size(), 7u) << result.out;
+    EXPECT_EQ(lines[0], expected->pv);
+    EXPECT_EQ(lines[3], expected->payback);
+    EXPECT_EQ(lines[4], expected->discounted);
+    EXPECT_EQ(lines[5], "The amounts change sign once");
+    EXPECT_EQ(lines[6], expected->rate);
+
+    // Another locale's order is no date here, and says so.
+    const RunResult other =
+        Run({"cell", "0", "time", "2026-01-01", "cell", "0", "amount", "-1", "cell", "1", "time",
+             "2026/02/01", "cell", "1", "amount", "2", "rates"});
+    EXPECT_EQ(other.err, "time value 2026/02/01 in row 1 is no date.\n");
+    EXPECT_EQ(other.status, 1);
 }
 
 std::wstring FromUtf8(const std::string& bytes) {

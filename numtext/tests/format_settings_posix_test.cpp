@@ -25,18 +25,24 @@ struct LocaleCase {
     TFormatSettings expected;
 };
 
+// Short dates: month/day/year (C's "%m/%d/%y" too), day.month.year, day/month/year.
+constexpr ShortDateForm kMdy{};
+constexpr ShortDateForm kDmyDot{DateOrder::kDayMonthYear, u'.', true, true};
+constexpr ShortDateForm kDmySlash{DateOrder::kDayMonthYear, u'/', true, true};
+
 // The locales the machine set-up generates (scripts/setup); a missing one fails.
 const LocaleCase kLocales[] = {
-    {"C.UTF-8", {u'.', u'\0', u"", 0, 0, 0}},
-    {"en_US.UTF-8", {u'.', u',', u"$", 0, 1, 2}},
-    {"de_DE.UTF-8", {u',', u'.', u"\u20AC", 3, 8, 2}},
-    {"fr_FR.UTF-8", {u',', u'\u202F', u"\u20AC", 3, 8, 2}},
+    {"C.UTF-8", {u'.', u'\0', u"", 0, 0, 0, kMdy}},
+    {"en_US.UTF-8", {u'.', u',', u"$", 0, 1, 2, kMdy}},
+    {"de_DE.UTF-8", {u',', u'.', u"\u20AC", 3, 8, 2, kDmyDot}},
+    {"fr_FR.UTF-8", {u',', u'\u202F', u"\u20AC", 3, 8, 2, kDmySlash}},
     // Legacy codesets: an 8-bit one with the euro sign at A4, an 8-bit one whose grouping
-    // is a no-break space, a multibyte one.
-    {"de_DE@euro", {u',', u'.', u"\u20AC", 3, 8, 2}},
-    {"ru_RU.KOI8-R", {u',', u'\u00A0', u"\u0440\u0443\u0431", 3, 8, 2}},
-    {"ru_RU.CP1251", {u',', u'\u00A0', u"\u0440\u0443\u0431", 3, 8, 2}},
-    {"ja_JP.eucJP", {u'.', u',', u"\uFFE5", 0, 2, 0}},
+    // is a no-break space, a multibyte one (whose short date "%Y年%m月%d日" is read in it
+    // and gives the ISO form).
+    {"de_DE@euro", {u',', u'.', u"\u20AC", 3, 8, 2, kDmyDot}},
+    {"ru_RU.KOI8-R", {u',', u'\u00A0', u"\u0440\u0443\u0431", 3, 8, 2, kDmyDot}},
+    {"ru_RU.CP1251", {u',', u'\u00A0', u"\u0440\u0443\u0431", 3, 8, 2, kDmyDot}},
+    {"ja_JP.eucJP", {u'.', u',', u"\uFFE5", 0, 2, 0, kIsoDateForm}},
 };
 
 TEST(FormatSettings, RealLocales) {
@@ -173,7 +179,7 @@ TEST(FormatSettings, CommentExamples) {
 
 TEST(FormatSettings, ReadUserSettingsFallsBackToC) {
     const ScopedLcAll lc_all("xx_NOWHERE.UTF-8");
-    ExpectSettings(ReadUserSettings(), {u'.', u'\0', u"", 0, 0, 0});
+    ExpectSettings(ReadUserSettings(), {u'.', u'\0', u"", 0, 0, 0, kMdy});
 }
 
 }  // namespace

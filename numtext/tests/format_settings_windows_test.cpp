@@ -22,12 +22,17 @@ struct Expected {
 TEST(WindowsSettings, ReadUserSettingsFollowsTheUserLocale) {
     static const Expected kLocales[] = {
         // A negative amount in parentheses: ($15.38).
-        {"en-US", {u'.', u',', u"$", 0, 0, 2}},
+        // The short date month/day/year without leading zeros: 8/1/2026.
+        {"en-US", {u'.', u',', u"$", 0, 0, 2, {DateOrder::kMonthDayYear, u'/', false, false}}},
         // The currency after the amount, a space between: -15,38 €.
-        {"de-DE", {u',', u'.', u"\u20AC", 3, 8, 2}},
+        // The short date day.month.year: Wine's de-DE gives "d.M.yyyy", 1.8.2026 (Windows'
+        // own gives "dd.MM.yyyy"; date_test maps both).
+        {"de-DE", {u',', u'.', u"\u20AC", 3, 8, 2, {DateOrder::kDayMonthYear, u'.', false, false}}},
         // A no-break space between thousands, the currency after the amount, a negative
         // amount in brackets: (15,38 €).
-        {"fr-FR", {u',', u'\u00A0', u"\u20AC", 3, 15, 2}},
+        // The short date day/month/year: 01/08/2026.
+        {"fr-FR",
+         {u',', u'\u00A0', u"\u20AC", 3, 15, 2, {DateOrder::kDayMonthYear, u'/', true, true}}},
     };
     const char* named = std::getenv("KORVELINE_TEST_LOCALE");
     const std::string_view locale = named != nullptr ? named : "en-US";

@@ -89,7 +89,7 @@ TEST(LocaleInfo, SettingsFollowTheItemsByTheirRules) {
         const FakeLocale locale(c.items);
         testing::ExpectSettings(
             SettingsFromLocaleInfo(locale.Query()),
-            {c.decimal, c.thousand, c.currency, c.format, c.negative, c.digits});
+            {c.decimal, c.thousand, c.currency, c.format, c.negative, c.digits, kIsoDateForm});
     }
 }
 
@@ -103,7 +103,8 @@ TEST(LocaleInfo, BufferSizes) {
     const std::map<LocaleItem, int> expected = {
         {LocaleItem::kDecimal, 2},         {LocaleItem::kThousand, 2},
         {LocaleItem::kCurrency, 256},      {LocaleItem::kCurrencyFormat, 256},
-        {LocaleItem::kNegCurrFormat, 256}, {LocaleItem::kCurrencyDigits, 256}};
+        {LocaleItem::kNegCurrFormat, 256}, {LocaleItem::kCurrencyDigits, 256},
+        {LocaleItem::kShortDate, 256}};
     EXPECT_EQ(sizes, expected);
 }
 

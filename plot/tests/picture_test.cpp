@@ -88,6 +88,34 @@ TEST(PlotPicture, CoversTheTableAndEveryRateWithRegionalLabels) {
     }
 }
 
+// A dated table: the present value of times in years from the first row's date against
+// the rate a year, which the picture's texts name; its rates are the dated ones.
+TEST(PlotPicture, ADatedTableIsAgainstTheRateAYear) {
+    table::MemoryTable table;
+    const std::u16string_view rows[][2] = {
+        {u"2025-01-01", u"-100"}, {u"2026-01-01", u"230"}, {u"2027-01-01", u"-132"}};
+    for (int row = 0; row < 3; ++row) {
+        table.SetCell(table::kColTime, row, rows[row][0]);
+        table.SetCell(table::kColAmount, row, rows[row][1]);
+    }
+    const numtext::TFormatSettings fs = korveline::testing::PointSettings();
+    const std::optional<PlotPicture> picture = MakePlotPicture(table, fs, [](auto) { FAIL(); });
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(picture->per_year);
+    ASSERT_EQ(picture->rates.size(), 2U);
+    EXPECT_EQ(picture->rates[0].label, u"10.00 %");
+    EXPECT_EQ(picture->rates[1].label, u"20.00 %");
+    // Whole years of 365 days: the table's points are the periodic table's.
+    EXPECT_EQ(picture->table[10].value, (PictureOf(kTwoRates, fs).table[10].value));
+    EXPECT_EQ(numtext::ToUtf8(DescribePicture(*picture, fs)),
+              "The present value against the discount rate a year from 0 % to 30 %. It crosses "
+              "zero at 2 rates of return: 10.00 % and 20.00 %.");
+    const PlotView view(*picture, KorvelinePlotFormat{});
+    EXPECT_STREQ(view.Plot().rate_title, "Discount rate a year");
+    EXPECT_STREQ(view.Plot().title, "Present value against the discount rate a year");
+    EXPECT_FALSE(PictureOf(kTwoRates, fs).per_year);
+}
+
 // A rate of return just above -100 % next to a large one: the steps are wide, and
 // rounding the axis down to a whole step must not reach rates below -100 %.
 TEST(PlotPicture, TheRateAxisStaysAboveMinusOneHundredPerCent) {
