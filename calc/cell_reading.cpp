@@ -1,5 +1,6 @@
 #include "calc/cell_reading.h"
 
+#include "numtext/date_parse.h"
 #include "numtext/real_parse.h"
 #include "table/table_ops.h"
 
@@ -9,9 +10,8 @@ bool ReadsAsNumber(std::u16string_view text, const numtext::TFormatSettings& fs)
     if (text.empty() || text.size() > kLongestNumberRead) {
         return false;
     }
-    // A date in a time cell (ISO YYYY-MM-DD, or the locale's short date) is shown as a
-    // number is, once numtext parses dates: its test joins the number's here.
-    return numtext::ParseReal(table::CleanCellView(text), fs).has_value();
+    const std::u16string_view cell = table::CleanCellView(text);
+    return numtext::ParseReal(cell, fs).has_value() || numtext::ParseDate(cell, fs).has_value();
 }
 
 }  // namespace korveline::calc

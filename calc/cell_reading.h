@@ -11,10 +11,11 @@ namespace korveline::calc {
 /// types is anywhere near as long.
 inline constexpr std::size_t kLongestNumberRead = std::size_t{1} << 16;
 
-/// Whether a cell's text reads as a number under `fs`, as the calculations read a cell:
-/// table::CleanCell, then numtext::ParseReal. Only for showing the cell as a number
-/// (right-aligned, as spreadsheets show numbers); the cell keeps its text, and nothing is
-/// parsed when it is written. The empty text is no number.
+/// Whether a cell's text reads as a number or a date under `fs`, as the calculations read
+/// a cell: table::CleanCell, then numtext::ParseReal, or numtext::ParseDate (ISO
+/// YYYY-MM-DD, or the short date). Only for showing the cell as a number (right-aligned,
+/// as spreadsheets show numbers and dates); the cell keeps its text, and nothing is parsed
+/// when it is written. The empty text is no number.
 ///   ReadsAsNumber(u"-100", en_US)     -> true
 ///   ReadsAsNumber(u" 2,5 ", de_DE)    -> true
 ///   ReadsAsNumber(u"2,5", en_US)      -> false
@@ -22,7 +23,9 @@ inline constexpr std::size_t kLongestNumberRead = std::size_t{1} << 16;
 ///   ReadsAsNumber(u"1e3", en_US)      -> true
 ///   ReadsAsNumber(u"25o0", en_US)     -> false
 ///   ReadsAsNumber(u"", en_US)         -> false
-///   ReadsAsNumber(u"2026-08-01", en_US) -> false  (dates: see the note in the source)
+///   ReadsAsNumber(u"2026-08-01", en_US) -> true   (a date)
+///   ReadsAsNumber(u"08/01/2026", en_US) -> true   (the short date)
+///   ReadsAsNumber(u"31.04.2024", de_DE) -> false  (no such day)
 bool ReadsAsNumber(std::u16string_view text, const numtext::TFormatSettings& fs);
 
 }  // namespace korveline::calc

@@ -296,6 +296,10 @@ private Q_SLOTS:
         QTest::newRow("de_DE, a decimal point") << true << "2.5" << false;
         QTest::newRow("de_DE, grouped") << true << "1.000" << false;
         QTest::newRow("de_DE, a negative amount") << true << "-100" << true;
+        QTest::newRow("en_US, an ISO date") << false << "2026-08-01" << true;
+        QTest::newRow("en_US, the short date") << false << "08/01/2026" << true;
+        QTest::newRow("de_DE, the short date") << true << "01.08.2026" << true;
+        QTest::newRow("de_DE, no such day") << true << "31.04.2024" << false;
     }
 
     // As painted: a cell that reads as a number under the regional settings is
