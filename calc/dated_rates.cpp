@@ -54,7 +54,7 @@ std::u16string NoRateLine(const TableFlows& read, const AllRates& rates,
                                      [](const auto& day) { return day.second != 0; });
     // Toward -100 % the latest day's sum outweighs all others.
     if (rates.lowest_sign != 0 && rates.lowest_sign != Sign(latest->second)) {
-        return std::u16string(kNoRateOnlyBelowLine);
+        return numtext::FormatText(kNoRateOnlyBelowLine, {}, fs);
     }
     if (rates.whole_range) {
         return numtext::FormatText(

@@ -437,6 +437,11 @@ TEST(DatedRates, SaysWhyThereIsNone) {
          {u"The amounts never change sign",
           u"No rate of return: the present value stays above zero from -100 % to 10000 % a "
           u"year"}},
+        {"a rate nearer -100 % than a present value can be evaluated",
+         {{kJan2025, -1000}, {{2025, 1, 2}, 1.5}},
+         {u"The amounts change sign once",
+          u"No rate of return: the present value changes sign only nearer -100 % than it can "
+          u"be evaluated"}},
         {"below zero where it touches nothing",
          {{kJan2025, -100}, {kJan2026, 220}, {kJan2027, -122}},
          {u"The amounts change sign 2 times: several rates of return may exist",
