@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "batch/platform_help.h"
+#include "batch/plot_help.h"
 #include "calc/all_rates.h"
 #include "numtext/format_settings.h"
 #include "numtext/real_text.h"
@@ -40,7 +40,7 @@ const CommandInfo kCommands[] = {
      "chooses Calculate > Modified Rate of Return and types\nthe finance rate FINANCE and the "
      "reinvestment rate\nREINVEST, in per cent (one line)"},
     {"rates", CommandKind::kRates, "rates", kRatesSummary, kRatesHelp},
-    {"plot", CommandKind::kPlot, "plot FILE", kPlatformHelp.plot_summary, kPlatformHelp.plot_help},
+    {"plot", CommandKind::kPlot, "plot FILE", kPlotHelp.summary, kPlotHelp.help},
     {"clear-memo", CommandKind::kClearMemo, "clear-memo", "Clear > Clear Memo",
      "chooses Clear > Clear Memo"},
     {"clear-table", CommandKind::kClearTable, "clear-table", "Clear > Clear Table",

@@ -8,6 +8,7 @@
 #include "batch/arguments.h"
 #include "batch/command_list.h"
 #include "batch/platform_help.h"
+#include "batch/plot_help.h"
 #include "batch/session.h"
 #include "batch/stream_output.h"
 #include "calc/all_rates.h"
@@ -136,7 +137,7 @@ std::string HelpText() {
     help += kHelpRatesRangeJoin;
     help += RangeRateText(calc::kHighestRatePercent);
     help += kHelpAfterRatesRange;
-    help += kPlatformHelp.plot_section;
+    help += kPlotHelp.section;
     help += kHelpEscapesAndStatus;
     help += kPlatformHelp.example;
     return help;

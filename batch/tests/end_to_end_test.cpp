@@ -18,6 +18,7 @@
 #include "batch/testing/help_example.h"
 #include "batch/testing/run_program.h"
 #include "batch/testing/scripts.h"
+#include "plot/drawing.h"
 
 #ifndef KORVELINE_BATCH_PROGRAM
 #error "KORVELINE_BATCH_PROGRAM must name the built program"
@@ -647,9 +648,11 @@ TEST_F(BatchRun, PlotWritesNothingAfterAMessage) {
             .Err("Cannot plot to {dir}/p.jpg: the file name must end in .svg, .png or .pdf.\n")
             .Status(1)
             .After({{"{dir}/p.jpg", std::nullopt}}),
+        // Found when the file is written; a build that draws nothing says so before.
         Case("a missing folder")
             .Args(With(kTwoRates, {"plot", "{dir}/none/p.png"}))
-            .Err("Invalid file name - {dir}/none/p.png.\n")
+            .Err(KORVELINE_DRAWS ? "Invalid file name - {dir}/none/p.png.\n"
+                                 : std::string(plot::kNoDrawingInThisBuild) + "\n")
             .Status(1),
     });
 }

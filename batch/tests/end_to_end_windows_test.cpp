@@ -15,6 +15,7 @@
 #include "batch/testing/help_example.h"
 #include "batch/testing/run_program.h"
 #include "batch/testing/scripts.h"
+#include "plot/drawing.h"
 #include "table/testing/windows_file_bytes.h"
 
 #ifndef KORVELINE_BATCH_PROGRAM
@@ -204,33 +205,45 @@ TEST_F(WindowsBatchRun, FileMessagesAndExitStatus) {
     EXPECT_EQ(ReadBytes(Wide(read_only)), "0\t1\t\r\n");
 }
 
-// Pictures need Cairo, which this build has not: plot says so in one line, and the
-// commands after it run.
-TEST_F(WindowsBatchRun, PlotIsNotAvailable) {
+// plot draws the picture into the file its ending names, as on Linux; a build without
+// the drawing says so in one line and writes nothing. Either way the commands after it run.
+TEST_F(WindowsBatchRun, PlotDrawsThePictureOrSaysWhyNot) {
     const std::string picture = File("profile.png");
     const RunResult result = Run(With(kTenPercent, {"plot", picture, "rr"}));
-    EXPECT_EQ(result.err, "Pictures are not available in this build of korveline-batch.\n");
     EXPECT_EQ(SplitLines(result.out).size(), 1u);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(ReadBytes(Wide(picture)), std::nullopt);
+    if (KORVELINE_DRAWS) {
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+        const std::optional<std::string> bytes = ReadBytes(Wide(picture));
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(bytes->substr(0, 8), "\x89PNG\r\n\x1A\n");
+    } else {
+        EXPECT_EQ(result.err, std::string(plot::kNoDrawingInThisBuild) + "\n");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(ReadBytes(Wide(picture)), std::nullopt);
+    }
 }
 
 // The help says what holds on Windows: where the numbers' settings come from (not a POSIX
-// variable), and no picture formats, as this build draws none.
+// variable), and the picture formats where the build draws (none where it does not).
 TEST_F(WindowsBatchRun, HelpSaysWhatHoldsOnWindows) {
     const RunResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("regional\nsettings that Windows keeps for the user"),
               std::string::npos);
     EXPECT_NE(result.out.find("mirr FINANCE REINVEST"), std::string::npos);
-    EXPECT_NE(result.out.find("draws no pictures"), std::string::npos);
-    for (const char* elsewhere : {"LC_ALL", "LC_NUMERIC", "LANG", "$ ", ".svg", ".png", ".pdf"}) {
+    for (const char* elsewhere : {"LC_ALL", "LC_NUMERIC", "LANG", "$ "}) {
         EXPECT_EQ(result.out.find(elsewhere), std::string::npos) << elsewhere;
     }
     const RunResult usage = Run({"frobnicate"});
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("plot FILE"), std::string::npos);
-    EXPECT_EQ(usage.err.find("against the rate"), std::string::npos) << usage.err;
+    for (const char* format : {".svg", ".png", ".pdf"}) {
+        EXPECT_EQ(result.out.find(format) != std::string::npos, KORVELINE_DRAWS) << format;
+    }
+    EXPECT_EQ(result.out.find("draws no pictures") == std::string::npos, KORVELINE_DRAWS);
+    EXPECT_EQ(usage.err.find("against the rate") != std::string::npos, KORVELINE_DRAWS)
+        << usage.err;
 }
 
 // The help's example is run as written, under the regional settings it names, and each

@@ -24,7 +24,6 @@
 #include "plot/drawing.h"
 #include "plot/file_format.h"
 #include "plot/module_api.h"
-#include "plot/module_loader.h"
 #include "plot/testing/profile_reference.h"
 #include "plot/ticks.h"
 #include "table/memory_table.h"
@@ -307,6 +306,10 @@ TEST(DescribePicture, SaysTheRangeAndEachRate) {
 // The drawing module paints every pixel of a window's buffer, at its own size and below
 // the smallest layout, with the curve and the rate markers in their colours.
 TEST(DrawPicturePixels, PaintsTheWholeBufferAtAnySize) {
+    ASSERT_EQ(DrawingAvailable(), KORVELINE_DRAWS) << NoDrawingMessage();
+    if (!KORVELINE_DRAWS) {
+        GTEST_SKIP() << "this build draws no pictures";
+    }
     const PlotPicture picture = PictureOf(kTwoRates);
     for (const auto& [width, height] :
          {std::pair{640, 400}, std::pair{1203, 517}, std::pair{200, 120}, std::pair{1, 1}}) {
@@ -333,7 +336,33 @@ TEST(DrawPicturePixels, PaintsTheWholeBufferAtAnySize) {
         std::runtime_error);
     // This test draws no more: Cairo's and fontconfig's caches go back, as LeakSanitizer
     // wants.
-    LoadDrawingModule().release();
+    ReleaseDrawing();
+}
+
+// A build without the drawing has the picture's model, and where it would draw, it says so
+// in its one line.
+TEST(Drawing, ABuildWithoutItSaysSoInOneLine) {
+    if (KORVELINE_DRAWS) {
+        EXPECT_EQ(NoDrawingMessage(), "");
+        GTEST_SKIP() << "this build draws pictures";
+    }
+    EXPECT_FALSE(DrawingAvailable());
+    EXPECT_EQ(NoDrawingMessage(), kNoDrawingInThisBuild);
+    EXPECT_EQ(NoDrawingMessage().find('\n'), std::string::npos);
+    const PlotPicture picture = PictureOf(kTwoRates);
+    for (const KorvelinePlotFormat format :
+         {kKorvelinePlotSvg, kKorvelinePlotPng, kKorvelinePlotPdf}) {
+        try {
+            DrawPictureFile(picture, format);
+            ADD_FAILURE() << "a picture was drawn";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), kNoDrawingInThisBuild);
+        }
+    }
+    std::uint32_t pixel = 0;
+    EXPECT_THROW(DrawPicturePixels(picture, reinterpret_cast<unsigned char*>(&pixel), 1, 1, 4),
+                 std::runtime_error);
+    ReleaseDrawing();
 }
 
 // The module is never handed an axis it cannot draw: not finite, or no wider than zero.
