@@ -7,6 +7,7 @@
 
 #include "batch/arguments.h"
 #include "batch/command_list.h"
+#include "batch/message_escape.h"
 #include "batch/platform_help.h"
 #include "batch/plot_help.h"
 #include "batch/session.h"
@@ -78,14 +79,8 @@ constexpr std::string_view kHelpAfterRatesRange =
     "  It needs a negative and a positive amount at two different times.\n"
     "\n";
 
-// After the platform's Plot section, before its Example.
-constexpr std::string_view kHelpEscapesAndStatus =
-    "Escapes:\n"
-    "  In TEXT arguments, and in what table and the message lines print, a backslash\n"
-    "  escapes: \\\\ backslash, \\t tab, \\n line feed, \\r carriage return, \\0 NUL, and\n"
-    "  \\uXXXX (four hex digits) any other UTF-16 unit below U+0020 or a lone surrogate.\n"
-    "  Everything else is UTF-8 as is. FILE is taken as is, without escapes.\n"
-    "\n"
+// After the platform's section on escapes, before its Example.
+constexpr std::string_view kHelpStatus =
     "Exit status:\n"
     "  0  no message was shown\n"
     "  1  at least one message was shown (or standard output could not be written)\n"
@@ -138,7 +133,8 @@ std::string HelpText() {
     help += RangeRateText(calc::kHighestRatePercent);
     help += kHelpAfterRatesRange;
     help += kPlotHelp.section;
-    help += kHelpEscapesAndStatus;
+    help += kEscapesHelp;
+    help += kHelpStatus;
     help += kPlatformHelp.example;
     return help;
 }

@@ -373,6 +373,12 @@ TEST_F(BatchRun, EachMessageGoesToStandardErrorAsOneLine) {
         Case("save into a missing folder")
             .Args(With(kTenPercent, {"save", "{dir}/no/out.tsv"}))
             .Fails("Invalid file name - {dir}/no/out.tsv.\n"),
+        // A name is a text like any other in a message line: its backslash doubled, a tab
+        // escaped, so that the line reads back to the very name.
+        Case("a missing folder whose name holds a backslash and a tab")
+            .Args({"load", "{dir}/C:\\no/such\t.tsv"})
+            .Fails(R"(Invalid file name - {dir}/C:\\no/such\t.tsv.)"
+                   "\n"),
         Case("empty name: its message ends in a blank, no full stop")
             .Args({"load", ""})
             .Fails("Invalid file name - \n"),

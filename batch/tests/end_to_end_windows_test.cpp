@@ -165,14 +165,10 @@ TEST_F(WindowsBatchRun, FileMessagesAndExitStatus) {
         ASSERT_TRUE(SetFileAttributesW(Wide(read_only).c_str(), FILE_ATTRIBUTE_READONLY));
     }
     // Standard error shows each message as the window's message box does (a full stop
-    // appended), escaped as every printed text is (a backslash doubled).
-    const auto shown = [](std::string text) {
-        for (std::size_t at = text.find('\\'); at != std::string::npos;
-             at = text.find('\\', at + 2)) {
-            text.insert(at, 1, '\\');
-        }
-        return text + ".\n";
-    };
+    // appended), a file name in it as typed: its backslashes as they are, a control
+    // character escaped.
+    const auto shown = [](const std::string& text) { return text + ".\n"; };
+    const std::string tab_folder = folder_ + "\\no\tfolder\\a.tsv";
 
     struct Case {
         std::vector<std::string> args;
@@ -189,6 +185,7 @@ TEST_F(WindowsBatchRun, FileMessagesAndExitStatus) {
         {{"cell", "0", "amount", "2", "save", read_only}, shown("File access denied"), 1},
         {{"load", folder_}, shown("File access denied"), 1},
         {{"load", std::string(260, 'x')}, shown("Invalid file name - " + std::string(260, 'x')), 1},
+        {{"load", tab_folder}, shown("Invalid file name - " + folder_ + "\\no\\tfolder\\a.tsv"), 1},
         {{"frobnicate"}, "", 2},
     };
     for (const Case& c : kCases) {
@@ -232,6 +229,8 @@ TEST_F(WindowsBatchRun, HelpSaysWhatHoldsOnWindows) {
     EXPECT_NE(result.out.find("regional\nsettings that Windows keeps for the user"),
               std::string::npos);
     EXPECT_NE(result.out.find("mirr FINANCE REINVEST"), std::string::npos);
+    // How a file name shows in a message.
+    EXPECT_NE(result.out.find("(Invalid file name - C:\\work\\cash.tsv.)"), std::string::npos);
     for (const char* elsewhere : {"LC_ALL", "LC_NUMERIC", "LANG", "$ "}) {
         EXPECT_EQ(result.out.find(elsewhere), std::string::npos) << elsewhere;
     }
