@@ -219,6 +219,11 @@ void ProfileWindow::ScheduleRefresh() {
 
 void ProfileWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // Asked here, not earlier: where the drawing is a module loaded late, this loads it.
+    const bool draws = plot::DrawingAvailable();
+    btSavePicture->setEnabled(draws);
+    btSavePicture->setToolTip(draws ? QString()
+                                    : ToQString(numtext::FromUtf8(plot::NoDrawingMessage())));
     // The keys reach the window at once: Space or Enter saves the picture, Tab goes on. As
     // the keyboard's focus, the button shows that it has it.
     btSavePicture->setFocus(Qt::TabFocusReason);
@@ -247,6 +252,10 @@ void ProfileWindow::Refresh() {
 }
 
 void ProfileWindow::Draw() {
+    if (picture_ && !plot::DrawingAvailable()) {
+        picture_.reset();
+        message_ = numtext::FromUtf8(plot::NoDrawingMessage());
+    }
     if (picture_) {
         try {
             const QSize size = canvas_->size().expandedTo(canvas_->minimumSize());
@@ -256,7 +265,7 @@ void ProfileWindow::Draw() {
             image_ = std::move(image);
             canvas_->setAccessibleDescription(
                 ToQString(plot::DescribePicture(*picture_, settings_)));
-        } catch (const std::exception& error) {  // no drawing module
+        } catch (const std::exception& error) {  // a drawing that failed
             picture_.reset();
             message_ = numtext::FromUtf8(error.what());
         }
@@ -272,6 +281,11 @@ void ProfileWindow::Draw() {
 }
 
 void ProfileWindow::SavePicture() {
+    // Its button is disabled then; the name is not asked for a picture that cannot be drawn.
+    if (!plot::DrawingAvailable()) {
+        ShowMessage(numtext::FromUtf8(plot::NoDrawingMessage()));
+        return;
+    }
     SaveDialog->SetFilter(kPictureFilter);
     if (!SaveDialog->Execute()) {
         return;

@@ -81,11 +81,15 @@ public:
     const QImage& Image() const { return image_; }
 
     /// Asks for a file name (SVG, PNG or PDF by its ending) and writes the picture of the
-    /// table as it is now to it, as plot does: the one writer of every saved file.
+    /// table as it is now to it, as plot does: the one writer of every saved file. Where
+    /// the program draws no pictures (plot::DrawingAvailable), says so (ShowMessage) and asks
+    /// nothing.
     void SavePicture();
 
-    QPushButton* btSavePicture = nullptr;  ///< "&Save Picture…"
-    FileDialog* SaveDialog = nullptr;      ///< the name to save the picture to
+    /// "&Save Picture…"; disabled, with the reason as its tool tip, where the program draws
+    /// no pictures (known when the window is shown).
+    QPushButton* btSavePicture = nullptr;
+    FileDialog* SaveDialog = nullptr;  ///< the name to save the picture to
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "batch/platform_help.h"
+#include "batch/plot_help.h"
 #include "calc/all_rates.h"
 #include "numtext/format_settings.h"
 #include "numtext/real_text.h"
@@ -43,7 +43,7 @@ const CommandInfo kCommands[] = {
      "chooses Calculate > Appraisal at Rate and types RATE,\nin per cent (see Appraisal at a "
      "rate)"},
     {"rates", CommandKind::kRates, "rates", kRatesSummary, kRatesHelp},
-    {"plot", CommandKind::kPlot, "plot FILE", kPlatformHelp.plot_summary, kPlatformHelp.plot_help},
+    {"plot", CommandKind::kPlot, "plot FILE", kPlotHelp.summary, kPlotHelp.help},
     {"clear-memo", CommandKind::kClearMemo, "clear-memo", "Clear > Clear Memo",
      "chooses Clear > Clear Memo"},
     {"clear-table", CommandKind::kClearTable, "clear-table", "Clear > Clear Table",

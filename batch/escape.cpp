@@ -16,9 +16,8 @@ void AppendUnitEscape(std::string& out, char16_t unit) {
     }
 }
 
-}  // namespace
-
-std::string EscapeText(std::u16string_view text) {
+// EscapeText, or EscapeShownText where `backslash_as_is`.
+std::string Escape(std::u16string_view text, bool backslash_as_is) {
     std::string out;
     out.reserve(text.size());
     // Runs of units that need no escape go to the shared UTF-8 encoder in one piece.
@@ -36,7 +35,7 @@ std::string EscapeText(std::u16string_view text) {
             continue;
         }
         const bool lone_surrogate = numtext::IsHighSurrogate(unit) || numtext::IsLowSurrogate(unit);
-        if (unit >= 0x20 && unit != u'\\' && !lone_surrogate) {
+        if (unit >= 0x20 && (unit != u'\\' || backslash_as_is) && !lone_surrogate) {
             continue;
         }
         flush_run(i);
@@ -64,6 +63,16 @@ std::string EscapeText(std::u16string_view text) {
     }
     flush_run(text.size());
     return out;
+}
+
+}  // namespace
+
+std::string EscapeText(std::u16string_view text) {
+    return Escape(text, false);
+}
+
+std::string EscapeShownText(std::u16string_view text) {
+    return Escape(text, true);
 }
 
 std::optional<std::u16string> UnescapeText(std::string_view bytes) {

@@ -17,6 +17,16 @@ namespace korveline::batch {
 ///   EscapeText(u"1\u202F234 €") -> "1\u202F234 €" as UTF-8
 std::string EscapeText(std::u16string_view text);
 
+/// A text as a person reads it where a backslash separates a path's folders (messages on
+/// Windows): UTF-8 on one line, escaped only where it would break the line, as EscapeText
+/// escapes it (`\t`, `\n`, `\r`, `\0`, and `\uXXXX` any other unit below U+0020 or a lone
+/// surrogate); a backslash stands for itself, so a name reads as it was typed (and a
+/// backslash followed by `t` reads as a tab would).
+///   EscapeShownText(u"C:\\work\\a.tsv") -> R"(C:\work\a.tsv)"
+///   EscapeShownText(u"a\tb")             -> R"(a\tb)"
+///   EscapeShownText(u"\x01\xD800z")      -> R"(\u0001\uD800z)"
+std::string EscapeShownText(std::u16string_view text);
+
 /// The UTF-16 text that a TEXT argument stands for: its bytes read as generalized UTF-8
 /// (numtext::FromWtf8: the three-byte form of a lone surrogate, in which Windows hands
 /// one on, is that surrogate, as in a FILE argument; a byte that is neither reads as

@@ -7,9 +7,6 @@ namespace korveline::batch {
 /// The parts of korveline-batch's usage and help texts that say what holds on one
 /// platform only.
 struct PlatformHelp {
-    std::string_view plot_summary;  ///< the plot command's line in the usage text
-    std::string_view plot_help;     ///< its description in the help; a line feed breaks it
-    std::string_view plot_section;  ///< the help's section on pictures, ending in an empty line
     /// The help's example: a heading naming the regional settings it runs under, a command
     /// as this platform's shell takes it, and lines that it prints, each line indented by
     /// two blanks.

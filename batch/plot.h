@@ -14,8 +14,9 @@ namespace korveline::batch {
 /// a table, with Save's checks and messages. Nothing is written after a bad cell (its
 /// message) or a fault (thrown). Throws files::EInOutError for a name that Save would
 /// refuse ("Invalid file name - <name>") and for a file that cannot be written, and
-/// std::runtime_error with the message to show for a name without a known ending and a
-/// drawing module that cannot be loaded.
+/// std::runtime_error with the message to show for a name without a known ending and,
+/// once the name and the cells are checked, where the program draws no pictures
+/// (plot::NoDrawingMessage).
 void PlotCommand(const table::CellTable& table, const numtext::TFormatSettings& fs,
                  std::u16string_view name, const table::ShowMessageFn& show_message);
 

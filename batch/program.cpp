@@ -7,7 +7,9 @@
 
 #include "batch/arguments.h"
 #include "batch/command_list.h"
+#include "batch/message_escape.h"
 #include "batch/platform_help.h"
+#include "batch/plot_help.h"
 #include "batch/session.h"
 #include "batch/stream_output.h"
 #include "calc/all_rates.h"
@@ -101,14 +103,8 @@ constexpr std::string_view kHelpAfterRatesRange =
     "  pv, rr and repeat read times as numbers: a date is no number for them.\n"
     "\n";
 
-// After the platform's Plot section, before its Example.
-constexpr std::string_view kHelpEscapesAndStatus =
-    "Escapes:\n"
-    "  In TEXT arguments, and in what table and the message lines print, a backslash\n"
-    "  escapes: \\\\ backslash, \\t tab, \\n line feed, \\r carriage return, \\0 NUL, and\n"
-    "  \\uXXXX (four hex digits) any other UTF-16 unit below U+0020 or a lone surrogate.\n"
-    "  Everything else is UTF-8 as is. FILE is taken as is, without escapes.\n"
-    "\n"
+// After the platform's section on escapes, before its Example.
+constexpr std::string_view kHelpStatus =
     "Exit status:\n"
     "  0  no message was shown\n"
     "  1  at least one message was shown (or standard output could not be written)\n"
@@ -160,8 +156,9 @@ std::string HelpText() {
     help += kHelpRatesRangeJoin;
     help += RangeRateText(calc::kHighestRatePercent);
     help += kHelpAfterRatesRange;
-    help += kPlatformHelp.plot_section;
-    help += kHelpEscapesAndStatus;
+    help += kPlotHelp.section;
+    help += kEscapesHelp;
+    help += kHelpStatus;
     help += kPlatformHelp.example;
     return help;
 }

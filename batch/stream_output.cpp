@@ -3,6 +3,7 @@
 #include <string>
 
 #include "batch/escape.h"
+#include "batch/message_escape.h"
 #include "batch/system_error.h"
 
 namespace korveline::batch {
@@ -37,7 +38,7 @@ void StreamOutput::AddLine(std::u16string_view line) {
 
 void StreamOutput::ShowMessage(std::u16string_view text) {
     Flush(out_);
-    buffer_ = EscapeText(text);
+    buffer_ = EscapeMessage(text);
     buffer_ += '\n';
     Write(err_, buffer_, true);
 }

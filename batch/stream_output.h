@@ -9,10 +9,10 @@
 namespace korveline::batch {
 
 /// Prints to standard output and standard error as korveline-batch does, every text
-/// escaped (EscapeText) and followed by a line feed: each log line on `out`, flushed at
-/// once; table rows on `out`, flushed by the caller after the command; each message on
-/// `err`, after flushing `out` so that the two keep their order on one terminal. Clearing
-/// the log prints nothing.
+/// escaped and followed by a line feed: each log line on `out`, flushed at once; table
+/// rows on `out`, flushed by the caller after the command (both EscapeText); each message
+/// on `err` (EscapeMessage, this platform's form), after flushing `out` so that the two
+/// keep their order on one terminal. Clearing the log prints nothing.
 class StreamOutput final : public Output {
 public:
     StreamOutput(std::FILE* out, std::FILE* err) : out_(out), err_(err) {}

@@ -1,15 +1,23 @@
 // The drawing module: draws a KorvelinePlot with Cairo, which writes SVG, PNG and PDF and
-// paints pixels from the one drawing. Built as a module of its own and loaded only when a
-// picture is drawn.
+// paints pixels from the one drawing. On Linux built as a module of its own and loaded only
+// when a picture is drawn (KORVELINE_PLOT_MODULE); on Windows linked into the programs.
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fontconfig/fontconfig.h>
+#include <numbers>
 
+#include "plot/draw_font.h"
 #include "plot/module_api.h"
+
+// The entry points: what the loader finds in the module, or what the program links.
+#if KORVELINE_PLOT_MODULE
+#define KORVELINE_PLOT_ENTRY extern "C" __attribute__((visibility("default")))
+#else
+#define KORVELINE_PLOT_ENTRY extern "C"
+#endif
 
 namespace {
 
@@ -21,8 +29,6 @@ using korveline::plot::kPlotMinWidth;
 using korveline::plot::kPlotRight;
 using korveline::plot::kPlotTop;
 using korveline::plot::kPlotWidth;
-
-constexpr const char* kFont = "DejaVu Sans";
 
 void SetColour(cairo_t* cr, unsigned rgb) {
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0,
@@ -138,7 +144,14 @@ void RateLabel(cairo_t* cr, const Frame& f, const KorvelinePlotRate& rate, bool 
 
 // Draws the picture laid out for `width` x `height`.
 void Draw(cairo_t* cr, const KorvelinePlot& plot, double width, double height) {
-    cairo_select_font_face(cr, kFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    // The texts are measured and placed as the font designs them, not as a renderer rounds
+    // them to its pixels: the layout is one for every format and every platform's fonts.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_set_font_options(cr, options);
+    cairo_font_options_destroy(options);
+    cairo_select_font_face(cr, korveline::plot::PictureFontFamily(), CAIRO_FONT_SLANT_NORMAL,
+                           CAIRO_FONT_WEIGHT_NORMAL);
     const Frame f{plot, width, height, LeftMargin(cr, plot, width)};
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -183,7 +196,7 @@ void Draw(cairo_t* cr, const KorvelinePlot& plot, double width, double height) {
     Text(cr, plot.rate_title, (f.Left() + f.Right()) / 2, height - kRateTitleFromBottom, 0.5, 1);
     cairo_save(cr);
     cairo_translate(cr, kValueTitleX, (f.Top() + f.Bottom()) / 2);
-    cairo_rotate(cr, -M_PI / 2);
+    cairo_rotate(cr, -std::numbers::pi / 2);
     Text(cr, plot.value_title, 0, 0, 0.5, 0);
     cairo_restore(cr);
 
@@ -218,7 +231,7 @@ void Draw(cairo_t* cr, const KorvelinePlot& plot, double width, double height) {
     SetGrey(cr, kPointGrey);
     for (size_t i = 0; i < plot.table_count; ++i) {
         cairo_arc(cr, f.X(plot.table[i].rate), f.Y(plot.table[i].value), kTablePointRadius, 0,
-                  2 * M_PI);
+                  2 * std::numbers::pi);
         cairo_fill(cr);
     }
     cairo_restore(cr);
@@ -227,7 +240,7 @@ void Draw(cairo_t* cr, const KorvelinePlot& plot, double width, double height) {
     cairo_set_font_size(cr, kRateLabelFontSize);
     SetColour(cr, korveline::plot::kPlotRateColour);
     for (size_t i = 0; i < plot.rate_count; ++i) {
-        cairo_arc(cr, f.X(plot.rates[i].rate), f.Y(0), kRateMarkerRadius, 0, 2 * M_PI);
+        cairo_arc(cr, f.X(plot.rates[i].rate), f.Y(0), kRateMarkerRadius, 0, 2 * std::numbers::pi);
         cairo_fill(cr);
         // Labels alternate above and below the line, so that close rates stay legible.
         RateLabel(cr, f, plot.rates[i], i % 2 == 0);
@@ -270,9 +283,8 @@ int Fail(char* error, size_t error_size, cairo_status_t status) {
 
 }  // namespace
 
-extern "C" __attribute__((visibility("default"))) int korveline_plot_draw(
-    const KorvelinePlot* plot, KorvelinePlotWriteFn write, void* closure, char* error,
-    size_t error_size) {
+KORVELINE_PLOT_ENTRY int korveline_plot_draw(const KorvelinePlot* plot, KorvelinePlotWriteFn write,
+                                             void* closure, char* error, size_t error_size) {
     Sink sink{write, closure};
     cairo_surface_t* surface = nullptr;
     switch (plot->format) {
@@ -305,9 +317,9 @@ extern "C" __attribute__((visibility("default"))) int korveline_plot_draw(
     return status == CAIRO_STATUS_SUCCESS ? 0 : Fail(error, error_size, status);
 }
 
-extern "C" __attribute__((visibility("default"))) int korveline_plot_draw_pixels(
-    const KorvelinePlot* plot, unsigned char* pixels, int width, int height, int stride,
-    char* error, size_t error_size) {
+KORVELINE_PLOT_ENTRY int korveline_plot_draw_pixels(const KorvelinePlot* plot,
+                                                    unsigned char* pixels, int width, int height,
+                                                    int stride, char* error, size_t error_size) {
     if (pixels == nullptr || width <= 0 || height <= 0 || stride % 4 != 0 || stride / 4 < width) {
         return Fail(error, error_size, "the pixel buffer's size is not a picture's");
     }
@@ -325,9 +337,9 @@ extern "C" __attribute__((visibility("default"))) int korveline_plot_draw_pixels
     return status == CAIRO_STATUS_SUCCESS ? 0 : Fail(error, error_size, status);
 }
 
-extern "C" __attribute__((visibility("default"))) void korveline_plot_release() {
-    // Cairo and fontconfig keep their caches for the life of the process; a process that
+KORVELINE_PLOT_ENTRY void korveline_plot_release() {
+    // Cairo and the fonts keep their caches for the life of the process; a process that
     // draws no more gives them back.
     cairo_debug_reset_static_data();
-    FcFini();
+    korveline::plot::ReleaseFonts();
 }

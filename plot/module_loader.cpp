@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <dlfcn.h>
-#include <stdexcept>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -15,25 +15,31 @@ namespace korveline::plot {
 
 namespace {
 
-[[noreturn]] void Unavailable(std::string reason) {
+DrawingModule Missing(std::string reason) {
     // One line, whatever the system said.
     std::replace(reason.begin(), reason.end(), '\n', ' ');
-    throw std::runtime_error("Plotting is not available: " + reason);
+    DrawingModule module;
+    module.missing = std::move(reason);
+    return module;
 }
 
-// The folder of the running program, with its slash.
-std::string ProgramFolder() {
+// The folder of the running program, with its slash; nothing where it cannot be read.
+std::optional<std::string> ProgramFolder() {
     std::string program(PATH_MAX, '\0');
     const ssize_t length = readlink("/proc/self/exe", program.data(), program.size());
     if (length <= 0 || static_cast<std::size_t>(length) >= program.size()) {
-        Unavailable("the program cannot find its own folder");
+        return std::nullopt;
     }
     program.resize(static_cast<std::size_t>(length));
     return program.substr(0, program.rfind('/') + 1);
 }
 
 DrawingModule Load() {
-    const std::string folder = ProgramFolder();
+    const std::optional<std::string> found = ProgramFolder();
+    if (!found) {
+        return Missing("the program cannot find its own folder");
+    }
+    const std::string& folder = *found;
     std::string reason;
     for (const std::string& candidate :
          {folder + kPlotModuleName, folder + KORVELINE_PLOT_MODULE_DIR + "/" + kPlotModuleName}) {
@@ -58,15 +64,15 @@ DrawingModule Load() {
         }
         return module;
     }
-    Unavailable(reason);
+    return Missing(reason);
 }
 
 }  // namespace
 
-const DrawingModule& LoadDrawingModule() {
+const DrawingModule& FindDrawingModule() {
     // Kept once found; a module that could not be loaded is looked for again next time.
-    static DrawingModule module;
-    if (module.draw == nullptr) {
+    static DrawingModule module = Missing("not looked for yet");
+    if (!module.missing.empty()) {
         module = Load();
     }
     return module;

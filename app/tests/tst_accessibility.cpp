@@ -124,9 +124,9 @@ void AccessibilityTest::profilePictureIsAGraphicWithItsDescription_data() {
 // The picture reads as an image with the picture's description, at its place on the
 // screen and of its size; the description follows the table.
 void AccessibilityTest::profilePictureIsAGraphicWithItsDescription() {
-#ifdef Q_OS_WIN
-    QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
-#endif
+    if (!KORVELINE_DRAWS) {
+        QSKIP("this build draws no pictures (KORVELINE_WITH_CAIRO off)");
+    }
     QFETCH(bool, german);
     const numtext::TFormatSettings settings = korveline::app::testing::SettingsOfRow(german);
     TForm1& form = MakeWindow(settings);

@@ -26,6 +26,8 @@
 #include "app/tests/window_steps.h"
 #include "app/tests/window_test.h"
 #include "app/uMain.h"
+#include "numtext/utf.h"
+#include "plot/drawing.h"
 #include "testing/example_settings.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -231,9 +233,9 @@ private Q_SLOTS:
 
     // The picture of -100, 230, -132: two rates; it follows edits, and its size the window's.
     void profileShowsThePictureAndFollowsTheTable() {
-#ifdef Q_OS_WIN
-        QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
-#endif
+        if (!KORVELINE_DRAWS) {
+            QSKIP("this build draws no pictures (KORVELINE_WITH_CAIRO off)");
+        }
         TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
         QVERIFY(ShowProfileOfTwoRates(form));
         korveline::app::ProfileWindow* profile = form.Profile1;
@@ -318,9 +320,9 @@ private Q_SLOTS:
     }
 
     void profileShowsABadCellInItsWindow() {
-#ifdef Q_OS_WIN
-        QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
-#endif
+        if (!KORVELINE_DRAWS) {
+            QSKIP("this build draws no pictures (KORVELINE_WITH_CAIRO off)");
+        }
         TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
         ShowWithFlows(form);
         form.menProfile->trigger();
@@ -339,9 +341,9 @@ private Q_SLOTS:
     }
 
     void profileSavesThePictureAsPlotDoes() {
-#ifdef Q_OS_WIN
-        QSKIP("the Windows build draws no pictures (no Cairo for Windows)");
-#endif
+        if (!KORVELINE_DRAWS) {
+            QSKIP("this build draws no pictures (KORVELINE_WITH_CAIRO off)");
+        }
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
@@ -369,6 +371,34 @@ private Q_SLOTS:
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].contains(QStringLiteral(".svg, .png or .pdf")));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("p.jpg"))));
+        person_.file = nullptr;
+    }
+
+    // Where the program draws no pictures (a build without the drawing, or this program
+    // copied alone, without its drawing module: the test without_drawing), the window says
+    // so in one line where the picture would be, and Save Picture is disabled and asks for
+    // no name.
+    void profileWithoutDrawingSaysSoAndAsksNoName() {
+        if (korveline::plot::DrawingAvailable()) {
+            QSKIP("this program draws pictures (its copy without the drawing module runs this)");
+        }
+        TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
+        QVERIFY(ShowProfileOfTwoRates(form));
+        korveline::app::ProfileWindow* profile = form.Profile1;
+        const std::u16string line = numtext::FromUtf8(korveline::plot::NoDrawingMessage());
+        QVERIFY(line.starts_with(u"Plotting is not available: "));
+        QCOMPARE(profile->Message(), line);
+        QVERIFY(!profile->Picture().has_value());
+        QVERIFY(!profile->btSavePicture->isEnabled());
+        QCOMPARE(profile->btSavePicture->toolTip(), ToQString(line));
+        bool asked = false;
+        person_.file = [&asked](korveline::app::FileDialog&) {
+            asked = true;
+            return false;
+        };
+        profile->SavePicture();
+        QVERIFY(!asked);
+        QCOMPARE(TakeMessages(), QStringList({ToQString(line)}));
         person_.file = nullptr;
     }
 };

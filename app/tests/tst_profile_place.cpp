@@ -162,11 +162,11 @@ void ProfilePlaceTest::profileWindowOpensWithinTheScreen() {
     if (room >= profile->minimumSizeHint().width()) {
         QVERIFY2(!placed.intersects(form.frameGeometry()), qPrintable(what));
     }
-    // The picture is drawn for the window's size (the Windows build draws none).
-#ifndef Q_OS_WIN
-    QTRY_COMPARE(profile->Image().size(),
-                 profile->findChild<QWidget*>(QStringLiteral("canvas"))->size());
-#endif
+    // The picture is drawn for the window's size (where the build draws pictures).
+    if (KORVELINE_DRAWS) {
+        QTRY_COMPARE(profile->Image().size(),
+                     profile->findChild<QWidget*>(QStringLiteral("canvas"))->size());
+    }
     korveline::app::testing::SaveScreenshot(QStringLiteral("profile-%1x%2-%3")
                                                 .arg(form.screen()->geometry().width())
                                                 .arg(form.screen()->geometry().height())

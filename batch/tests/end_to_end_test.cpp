@@ -18,6 +18,7 @@
 #include "batch/testing/help_example.h"
 #include "batch/testing/run_program.h"
 #include "batch/testing/scripts.h"
+#include "plot/drawing.h"
 
 #ifndef KORVELINE_BATCH_PROGRAM
 #error "KORVELINE_BATCH_PROGRAM must name the built program"
@@ -388,6 +389,12 @@ TEST_F(BatchRun, EachMessageGoesToStandardErrorAsOneLine) {
         Case("save into a missing folder")
             .Args(With(kTenPercent, {"save", "{dir}/no/out.tsv"}))
             .Fails("Invalid file name - {dir}/no/out.tsv.\n"),
+        // A name is a text like any other in a message line: its backslash doubled, a tab
+        // escaped, so that the line reads back to the very name.
+        Case("a missing folder whose name holds a backslash and a tab")
+            .Args({"load", "{dir}/C:\\no/such\t.tsv"})
+            .Fails(R"(Invalid file name - {dir}/C:\\no/such\t.tsv.)"
+                   "\n"),
         Case("empty name: its message ends in a blank, no full stop")
             .Args({"load", ""})
             .Fails("Invalid file name - \n"),
@@ -754,9 +761,11 @@ TEST_F(BatchRun, PlotWritesNothingAfterAMessage) {
             .Err("Cannot plot to {dir}/p.jpg: the file name must end in .svg, .png or .pdf.\n")
             .Status(1)
             .After({{"{dir}/p.jpg", std::nullopt}}),
+        // Found when the file is written; a build that draws nothing says so before.
         Case("a missing folder")
             .Args(With(kTwoRates, {"plot", "{dir}/none/p.png"}))
-            .Err("Invalid file name - {dir}/none/p.png.\n")
+            .Err(KORVELINE_DRAWS ? "Invalid file name - {dir}/none/p.png.\n"
+                                 : std::string(plot::kNoDrawingInThisBuild) + "\n")
             .Status(1),
     });
 }

@@ -17,6 +17,7 @@
 #include "batch/testing/run_program.h"
 #include "batch/testing/scripts.h"
 #include "files/testing/windows_file_bytes.h"
+#include "plot/drawing.h"
 
 #ifndef KORVELINE_BATCH_PROGRAM
 #error "KORVELINE_BATCH_PROGRAM must name the built program"
@@ -223,14 +224,10 @@ TEST_F(WindowsBatchRun, FileMessagesAndExitStatus) {
         ASSERT_TRUE(SetFileAttributesW(Wide(read_only).c_str(), FILE_ATTRIBUTE_READONLY));
     }
     // Standard error shows each message as the window's message box does (a full stop
-    // appended), escaped as every printed text is (a backslash doubled).
-    const auto shown = [](std::string text) {
-        for (std::size_t at = text.find('\\'); at != std::string::npos;
-             at = text.find('\\', at + 2)) {
-            text.insert(at, 1, '\\');
-        }
-        return text + ".\n";
-    };
+    // appended), a file name in it as typed: its backslashes as they are, a control
+    // character escaped.
+    const auto shown = [](const std::string& text) { return text + ".\n"; };
+    const std::string tab_folder = folder_ + "\\no\tfolder\\a.tsv";
 
     struct Case {
         std::vector<std::string> args;
@@ -247,6 +244,7 @@ TEST_F(WindowsBatchRun, FileMessagesAndExitStatus) {
         {{"cell", "0", "amount", "2", "save", read_only}, shown("File access denied"), 1},
         {{"load", folder_}, shown("File access denied"), 1},
         {{"load", std::string(260, 'x')}, shown("Invalid file name - " + std::string(260, 'x')), 1},
+        {{"load", tab_folder}, shown("Invalid file name - " + folder_ + "\\no\\tfolder\\a.tsv"), 1},
         {{"frobnicate"}, "", 2},
     };
     for (const Case& c : kCases) {
@@ -263,33 +261,47 @@ TEST_F(WindowsBatchRun, FileMessagesAndExitStatus) {
     EXPECT_EQ(ReadBytes(Wide(read_only)), "0\t1\t\r\n");
 }
 
-// Pictures need Cairo, which this build has not: plot says so in one line, and the
-// commands after it run.
-TEST_F(WindowsBatchRun, PlotIsNotAvailable) {
+// plot draws the picture into the file its ending names, as on Linux; a build without
+// the drawing says so in one line and writes nothing. Either way the commands after it run.
+TEST_F(WindowsBatchRun, PlotDrawsThePictureOrSaysWhyNot) {
     const std::string picture = File("profile.png");
     const RunResult result = Run(With(kTenPercent, {"plot", picture, "rr"}));
-    EXPECT_EQ(result.err, "Pictures are not available in this build of korveline-batch.\n");
     EXPECT_EQ(SplitLines(result.out).size(), 1u);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(ReadBytes(Wide(picture)), std::nullopt);
+    if (KORVELINE_DRAWS) {
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.status, 0);
+        const std::optional<std::string> bytes = ReadBytes(Wide(picture));
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(bytes->substr(0, 8), "\x89PNG\r\n\x1A\n");
+    } else {
+        EXPECT_EQ(result.err, std::string(plot::kNoDrawingInThisBuild) + "\n");
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(ReadBytes(Wide(picture)), std::nullopt);
+    }
 }
 
 // The help says what holds on Windows: where the numbers' settings come from (not a POSIX
-// variable), and no picture formats, as this build draws none.
+// variable), and the picture formats where the build draws (none where it does not).
 TEST_F(WindowsBatchRun, HelpSaysWhatHoldsOnWindows) {
     const RunResult result = Run({"--help"});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.out.find("regional\nsettings that Windows keeps for the user"),
               std::string::npos);
     EXPECT_NE(result.out.find("mirr FINANCE REINVEST"), std::string::npos);
-    EXPECT_NE(result.out.find("draws no pictures"), std::string::npos);
-    for (const char* elsewhere : {"LC_ALL", "LC_NUMERIC", "LANG", "$ ", ".svg", ".png", ".pdf"}) {
+    // How a file name shows in a message.
+    EXPECT_NE(result.out.find("(Invalid file name - C:\\work\\cash.tsv.)"), std::string::npos);
+    for (const char* elsewhere : {"LC_ALL", "LC_NUMERIC", "LANG", "$ "}) {
         EXPECT_EQ(result.out.find(elsewhere), std::string::npos) << elsewhere;
     }
     const RunResult usage = Run({"frobnicate"});
     EXPECT_EQ(usage.status, 2);
     EXPECT_NE(usage.err.find("plot FILE"), std::string::npos);
-    EXPECT_EQ(usage.err.find("against the rate"), std::string::npos) << usage.err;
+    for (const char* format : {".svg", ".png", ".pdf"}) {
+        EXPECT_EQ(result.out.find(format) != std::string::npos, KORVELINE_DRAWS) << format;
+    }
+    EXPECT_EQ(result.out.find("draws no pictures") == std::string::npos, KORVELINE_DRAWS);
+    EXPECT_EQ(usage.err.find("against the rate") != std::string::npos, KORVELINE_DRAWS)
+        << usage.err;
 }
 
 // The help's example is run as written, under the regional settings it names, and each

@@ -57,6 +57,35 @@ TEST(Escape, TextAndEscapedFormMapBothWays) {
     }
 }
 
+// Where a backslash is the path separator, a text is shown as typed: only what would
+// break the one line is escaped, as EscapeText escapes it.
+TEST(Escape, ShownTextEscapesOnlyWhatBreaksTheLine) {
+    struct Case {
+        std::u16string text;
+        std::string shown;
+    };
+
+    using std::string_literals::operator""s;
+    const Case cases[] = {
+        {u"", ""},
+        {u"C:\\gibtsnicht\\x.tsv", R"(C:\gibtsnicht\x.tsv)"},
+        {u"\\\\server\\share\\", R"(\\server\share\)"},
+        {u"\\t", R"(\t)"},
+        {u"a\tb\nc\rd", R"(a\tb\nc\rd)"},
+        {u"x\0y"s, R"(x\0y)"},
+        {u"\x01\x1F\x7F", "\\u0001\\u001F\x7F"},
+        {u"C:\\caf\u00E9\xD800.tsv", "C:\\caf\xC3\xA9\\uD800.tsv"},
+        {u"\xDC00\xD83D\xDE00", "\\uDC00\xF0\x9F\x98\x80"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(EscapeShownText(c.text), c.shown);
+        // The text with a backslash in it is the only one that EscapeText shows otherwise.
+        EXPECT_EQ(EscapeShownText(c.text) == EscapeText(c.text),
+                  c.text.find(u'\\') == std::u16string::npos);
+    }
+}
+
 TEST(Escape, ReadsLenientFormsOfArguments) {
     struct Case {
         std::string argument;
@@ -115,6 +144,11 @@ TEST(Escape, CommentExamples) {
                                      result.remove_suffix(kAsUtf8.size());
                                  }
                                  EXPECT_EQ(EscapeText(Units(e.args[0])), Bytes(result));
+                             }}},
+                           {"EscapeShownText",
+                            {1,
+                             [](const HeaderExample& e) {
+                                 EXPECT_EQ(EscapeShownText(Units(e.args[0])), Bytes(e.result));
                              }}},
                            {"UnescapeText", {1, [](const HeaderExample& e) {
                                                  std::optional<std::u16string> expected;

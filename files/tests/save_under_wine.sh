@@ -61,9 +61,9 @@ run cell 0 amount 3 save "$long"
 for name in 'Q:\a.tsv' 'a:b.tsv' lpt1.tsv prn aux com1 aux.tsv com1.tsv con CONOUT\$ conin\$ nul \
     'Com9.backup.tsv' 'nul .tsv'; do
     run cell 0 amount 2 save "$name"
-    shown=${name//\\/\\\\}
     [ "$status" = 1 ] || fail "save $name: status $status"
-    [[ $message == "Invalid file name - $shown"* ]] || fail "save $name: $message"
+    # The name as typed, its backslash as it is (a message line on Windows).
+    [[ $message == "Invalid file name - $name"* ]] || fail "save $name: $message"
 done
 leftover=$(ls -A | grep -v -e '^x$' -e '^private.tsv$' -e "^$long\$")
 [ -z "$leftover" ] || fail "files were made: $leftover"

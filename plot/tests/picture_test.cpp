@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -24,7 +25,7 @@
 #include "plot/drawing.h"
 #include "plot/file_format.h"
 #include "plot/module_api.h"
-#include "plot/module_loader.h"
+#include "plot/testing/picture_match.h"
 #include "plot/testing/profile_reference.h"
 #include "plot/ticks.h"
 #include "table/memory_table.h"
@@ -335,6 +336,10 @@ TEST(DescribePicture, SaysTheRangeAndEachRate) {
 // The drawing module paints every pixel of a window's buffer, at its own size and below
 // the smallest layout, with the curve and the rate markers in their colours.
 TEST(DrawPicturePixels, PaintsTheWholeBufferAtAnySize) {
+    ASSERT_EQ(DrawingAvailable(), KORVELINE_DRAWS) << NoDrawingMessage();
+    if (!KORVELINE_DRAWS) {
+        GTEST_SKIP() << "this build draws no pictures";
+    }
     const PlotPicture picture = PictureOf(kTwoRates);
     for (const auto& [width, height] :
          {std::pair{640, 400}, std::pair{1203, 517}, std::pair{200, 120}, std::pair{1, 1}}) {
@@ -361,7 +366,101 @@ TEST(DrawPicturePixels, PaintsTheWholeBufferAtAnySize) {
         std::runtime_error);
     // This test draws no more: Cairo's and fontconfig's caches go back, as LeakSanitizer
     // wants.
-    LoadDrawingModule().release();
+    ReleaseDrawing();
+}
+
+// A build without the drawing has the picture's model, and where it would draw, it says so
+// in its one line.
+TEST(Drawing, ABuildWithoutItSaysSoInOneLine) {
+    if (KORVELINE_DRAWS) {
+        EXPECT_EQ(NoDrawingMessage(), "");
+        GTEST_SKIP() << "this build draws pictures";
+    }
+    EXPECT_FALSE(DrawingAvailable());
+    EXPECT_EQ(NoDrawingMessage(), kNoDrawingInThisBuild);
+    EXPECT_EQ(NoDrawingMessage().find('\n'), std::string::npos);
+    const PlotPicture picture = PictureOf(kTwoRates);
+    for (const KorvelinePlotFormat format :
+         {kKorvelinePlotSvg, kKorvelinePlotPng, kKorvelinePlotPdf}) {
+        try {
+            DrawPictureFile(picture, format);
+            ADD_FAILURE() << "a picture was drawn";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), kNoDrawingInThisBuild);
+        }
+    }
+    std::uint32_t pixel = 0;
+    EXPECT_THROW(DrawPicturePixels(picture, reinterpret_cast<unsigned char*>(&pixel), 1, 1, 4),
+                 std::runtime_error);
+    ReleaseDrawing();
+}
+
+// Two drawings of one picture show the same; every part that a picture may show otherwise
+// is found, and named.
+TEST(PictureDifferences, FindsEachPartThatAPictureShowsOtherwise) {
+    if (!KORVELINE_DRAWS) {
+        GTEST_SKIP() << "this build draws no pictures";
+    }
+    const int stride = kPlotWidth * 4;
+    const auto draw = [&](const PlotPicture& picture) {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kPlotWidth * kPlotHeight));
+        DrawPicturePixels(picture, reinterpret_cast<unsigned char*>(pixels.data()), kPlotWidth,
+                          kPlotHeight, stride);
+        return pixels;
+    };
+    const auto view = [&](const std::vector<std::uint32_t>& pixels) {
+        return testing::Pixels{reinterpret_cast<const unsigned char*>(pixels.data()), kPlotWidth,
+                               kPlotHeight, stride};
+    };
+    const PlotPicture base = PictureOf(kTwoRates);
+    const std::vector<std::uint32_t> drawn = draw(base);
+    EXPECT_EQ(testing::PictureDifferences(view(drawn), view(draw(base))),
+              std::vector<std::string>{});
+
+    struct Case {
+        const char* name;
+        std::function<void(PlotPicture&)> change;
+        const char* difference;
+    };
+
+    const Case cases[] = {
+        {"a curve of other flows",
+         [](PlotPicture& p) {
+             p = PictureOf({{0, -100}, {1, 225}, {2, -124}});
+         },
+         "the curve"},
+        {"a rate fewer", [](PlotPicture& p) { p.rates.pop_back(); }, "the rate markers"},
+        {"a rate's label left out", [](PlotPicture& p) { p.rates[0].label.clear(); }, "a label"},
+        {"a value's label left out", [](PlotPicture& p) { p.value_ticks[1].label.clear(); },
+         "a label"},
+        {"a rate tick fewer", [](PlotPicture& p) { p.rate_ticks.erase(p.rate_ticks.begin() + 2); },
+         "the rates' grid lines"},
+        {"a value tick fewer",
+         [](PlotPicture& p) { p.value_ticks.erase(p.value_ticks.begin() + 2); },
+         "the values' grid lines"},
+        {"no table points", [](PlotPicture& p) { p.table.clear(); }, "the table's points"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlotPicture changed = base;
+        c.change(changed);
+        const std::vector<std::string> found =
+            testing::PictureDifferences(view(drawn), view(draw(changed)));
+        EXPECT_TRUE(std::any_of(found.begin(), found.end(), [&](const std::string& d) {
+            return d.find(c.difference) != std::string::npos;
+        })) << ::testing::PrintToString(found);
+    }
+
+    // The whole picture three pixels to the right: the plotting area is elsewhere.
+    std::vector<std::uint32_t> shifted(drawn.size(), 0xFFFFFFFF);
+    for (int y = 0; y < kPlotHeight; ++y) {
+        std::copy_n(drawn.begin() + y * kPlotWidth, kPlotWidth - 3,
+                    shifted.begin() + y * kPlotWidth + 3);
+    }
+    const std::vector<std::string> found = testing::PictureDifferences(view(drawn), view(shifted));
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found[0].rfind("the plotting area", 0), 0U) << found[0];
+    ReleaseDrawing();
 }
 
 // The module is never handed an axis it cannot draw: not finite, or no wider than zero.

@@ -1,8 +1,9 @@
-#include "plot/drawing.h"
-
+// The drawing with Cairo (KORVELINE_WITH_CAIRO): the pictures are drawn by the drawing
+// module (draw.cpp), loaded late or linked in (module_loader.h says which).
 #include <stdexcept>
 
 #include "plot/c_view.h"
+#include "plot/drawing.h"
 #include "plot/module_loader.h"
 
 namespace korveline::plot {
@@ -21,11 +22,29 @@ int AppendBytes(void* closure, const unsigned char* data, size_t length) {
     return 0;
 }
 
+// The module, or the line that says why there is none, thrown.
+const DrawingModule& Module() {
+    const DrawingModule& module = FindDrawingModule();
+    if (!module.missing.empty()) {
+        throw std::runtime_error(NoDrawingMessage());
+    }
+    return module;
+}
+
 }  // namespace
+
+bool DrawingAvailable() {
+    return FindDrawingModule().missing.empty();
+}
+
+std::string NoDrawingMessage() {
+    const DrawingModule& module = FindDrawingModule();
+    return module.missing.empty() ? std::string() : std::string(kNotAvailable) + module.missing;
+}
 
 std::string DrawPictureFile(const PlotPicture& picture, KorvelinePlotFormat format) {
     const PlotView view(picture, format);
-    const DrawingModule& module = LoadDrawingModule();
+    const DrawingModule& module = Module();
     std::string bytes;
     char reason[kReasonSize] = "";
     if (module.draw(&view.Plot(), AppendBytes, &bytes, reason, sizeof reason) != 0) {
@@ -37,11 +56,18 @@ std::string DrawPictureFile(const PlotPicture& picture, KorvelinePlotFormat form
 void DrawPicturePixels(const PlotPicture& picture, unsigned char* pixels, int width, int height,
                        int stride) {
     const PlotView view(picture, kKorvelinePlotPng);
-    const DrawingModule& module = LoadDrawingModule();
+    const DrawingModule& module = Module();
     char reason[kReasonSize] = "";
     if (module.draw_pixels(&view.Plot(), pixels, width, height, stride, reason, sizeof reason)
         != 0) {
         DrawingFailed(reason);
+    }
+}
+
+void ReleaseDrawing() {
+    const DrawingModule& module = FindDrawingModule();
+    if (module.missing.empty()) {
+        module.release();
     }
 }
 

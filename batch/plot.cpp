@@ -1,10 +1,10 @@
+#include "batch/plot.h"
+
 #include <optional>
 #include <string>
 
 #include "batch/interruption.h"
-#include "batch/plot.h"
 #include "plot/drawing.h"
-#include "plot/module_loader.h"
 #include "plot/picture.h"
 #include "plot/picture_file.h"
 
@@ -12,19 +12,15 @@ namespace korveline::batch {
 
 namespace {
 
-// Gives the drawing module's caches back when the drawing is done, however it ended:
+// Gives the drawing's caches back when the drawing is done, however it ended:
 // korveline-batch draws one picture at most per command and nothing else in it uses them.
 class ReleaseAfterDrawing {
 public:
-    ReleaseAfterDrawing() : module_(plot::LoadDrawingModule()) {}
-
+    ReleaseAfterDrawing() = default;
     ReleaseAfterDrawing(const ReleaseAfterDrawing&) = delete;
     ReleaseAfterDrawing& operator=(const ReleaseAfterDrawing&) = delete;
 
-    ~ReleaseAfterDrawing() { module_.release(); }
-
-private:
-    const plot::DrawingModule& module_;
+    ~ReleaseAfterDrawing() { plot::ReleaseDrawing(); }
 };
 
 }  // namespace
