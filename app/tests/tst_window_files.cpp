@@ -287,6 +287,7 @@ private slots:
         const std::unique_ptr<QFileDialog> qt = dialog->MakeQtDialog();
         QCOMPARE(qt->nameFilters(), QStringList{"tab separated values (*.tsv)"});
         QCOMPARE(qt->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QCOMPARE(qt->windowTitle(), save ? QStringLiteral("Save") : QStringLiteral("Load"));
         QCOMPARE(qt->fileMode(), QFileDialog::AnyFile);
         QCOMPARE(qt->testOption(QFileDialog::DontConfirmOverwrite), save);
         QCOMPARE(qt->selectedFiles(), QStringList{name});
