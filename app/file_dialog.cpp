@@ -31,6 +31,9 @@ bool FileDialog::ShowModal() {
 
 std::unique_ptr<QFileDialog> FileDialog::MakeQtDialog() const {
     auto dialog = std::make_unique<QFileDialog>(owner_);
+    // Titled as the menu item that opens it; Windows's own dialog shows a blank title
+    // otherwise.
+    dialog->setWindowTitle(kind_ == Kind::kSave ? QStringLiteral("Save") : QStringLiteral("Load"));
     dialog->setNameFilters(QtNameFilters(filter_));
     if (kind_ == Kind::kSave) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);

@@ -47,7 +47,8 @@ public:
     /// dialog gives the name the ending of the chosen filter (NameWithEnding).
     bool ShowModal();
 
-    /// The Qt dialog Execute shows, set up from Kind, Filter and FileName, not yet shown.
+    /// The Qt dialog Execute shows, set up from Kind (its title "Save" or "Load"), Filter
+    /// and FileName, not yet shown.
     std::unique_ptr<QFileDialog> MakeQtDialog() const;
 
     /// Filter in the form Qt's file dialogs take:

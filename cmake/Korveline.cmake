@@ -129,6 +129,7 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
     # that every Windows test requires (FIXTURES_REQUIRED ${KORVELINE_WINE_FIXTURE}).
     find_program(KORVELINE_WINESERVER NAMES wineserver REQUIRED)
     find_program(KORVELINE_SETSID setsid REQUIRED)
+    set(KORVELINE_WINE_FONTS ${CMAKE_CURRENT_LIST_DIR}/wine-fonts)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-server.in ${CMAKE_BINARY_DIR}/wine-server @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -144,4 +145,5 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
             message(FATAL_ERROR "wineboot --init failed (${wineboot_result})")
         endif()
     endif()
+    execute_process(COMMAND ${KORVELINE_WINE_FONTS} ${KORVELINE_WINEPREFIX} COMMAND_ERROR_IS_FATAL ANY)
 endif()

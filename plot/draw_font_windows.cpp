@@ -1,14 +1,18 @@
-// The picture's font on Windows: the family of the system's message font, the font that
-// the system's own message boxes and Qt's window use, drawn by Cairo through GDI.
+// The picture's font on Windows: DejaVu Sans, the font of the Linux build's pictures, which
+// the program carries (picture_font.h) and makes known to GDI for itself alone, so that a
+// picture drawn on Windows shows what Linux's shows, to the width of each label; Cairo
+// draws it through GDI. Where GDI takes no such font, the system's message font.
 #include <string>
 #include <windows.h>
 
 #include "plot/draw_font.h"
+#include "plot/picture_font.h"
 
 namespace korveline::plot {
 
 namespace {
 
+constexpr const char* kCarriedFamily = "DejaVu Sans";
 // Where the system names no message font.
 constexpr const char* kFallbackFamily = "Segoe UI";
 
@@ -25,11 +29,20 @@ std::string MessageFontFamily() {
     return length > 1 ? std::string(family) : std::string(kFallbackFamily);
 }
 
+std::string Family() {
+    DWORD fonts = 0;
+    // GDI keeps its own copy of the file; the font stays for the life of the process.
+    const HANDLE added =
+        AddFontMemResourceEx(const_cast<unsigned char*>(kPictureFontData),
+                             static_cast<DWORD>(kPictureFontSize), nullptr, &fonts);
+    return added != nullptr && fonts > 0 ? std::string(kCarriedFamily) : MessageFontFamily();
+}
+
 }  // namespace
 
 const char* PictureFontFamily() {
-    // Read once: the family a program starts with stays its family.
-    static const std::string family = MessageFontFamily();
+    // Found once: the family a program starts with stays its family.
+    static const std::string family = Family();
     return family.c_str();
 }
 

@@ -296,6 +296,7 @@ private Q_SLOTS:
         const std::unique_ptr<QFileDialog> qt = dialog->MakeQtDialog();
         QCOMPARE(qt->nameFilters(), QStringList{u"tab separated values (*.tsv)"_s});
         QCOMPARE(qt->acceptMode(), save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        QCOMPARE(qt->windowTitle(), save ? QStringLiteral("Save") : QStringLiteral("Load"));
         QCOMPARE(qt->fileMode(), QFileDialog::AnyFile);
         QCOMPARE(qt->testOption(QFileDialog::DontConfirmOverwrite), save);
         QCOMPARE(qt->selectedFiles(), QStringList{name});

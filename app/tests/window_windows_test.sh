@@ -141,6 +141,8 @@ printf '0\t-100\t\r\n1\t110\t\r\n' >"$work/flows.tsv"
 wineserver -k 2>/dev/null || true
 wineserver -w 2>/dev/null || true
 wineboot --init >/dev/null 2>&1
+# The fonts a Windows has: the message font, Tahoma under Wine (Segoe UI on Windows).
+bash "$(dirname "$0")/../../cmake/wine-fonts" "$WINEPREFIX"
 cleanup() {
     wineserver -k 2>/dev/null || true
 }
@@ -165,13 +167,15 @@ $log"
 grep -qF "$rr_line" <<<"$log" || fail "the log lacks \"$rr_line\"; it reads:
 $log"
 
-# File > Save (Ctrl+S) asks for the name in the system's file dialog (its title is in
-# the regional language, and without a window manager it shows none), which takes the
-# name typed into its name box.
+# File > Save (Ctrl+S) asks for the name in the system's file dialog, titled "Save"
+# (without a window manager Wine draws no title bar, but the window has its name), which
+# takes the name typed into its name box.
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 before=$(visible_windows)
 keys ctrl+s
 dialog=$(wait_new_window "$before") || fail "no Save dialog"
+[ "$(xdotool getwindowname "$dialog" 2>/dev/null)" = Save ] \
+    || fail "the Save dialog is titled '$(xdotool getwindowname "$dialog" 2>/dev/null)'"
 xdotool windowfocus --sync "$dialog" 2>/dev/null || true
 keys ctrl+a
 xdotool type --delay 40 "$(windows_name "$work/saved.tsv")"

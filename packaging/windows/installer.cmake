@@ -69,6 +69,7 @@ endfunction()
 korveline_msi_folder(${qt_licenses} qt-licenses QtLicences "            ")
 if(KORVELINE_WITH_CAIRO)
     korveline_msi_folder(${cairo_licenses} cairo-licenses CairoLicences "            ")
+    korveline_msi_folder(${font_licenses} font-licenses FontLicences "            ")
 endif()
 
 # The package's files gathered in one folder, which wixl reads them from (it takes no
@@ -82,7 +83,9 @@ set(korveline_msi_licences COMMAND ${CMAKE_COMMAND} -E copy_directory ${qt_licen
                            ${korveline_msi_stage}/qt-licenses)
 if(KORVELINE_WITH_CAIRO)
     list(APPEND korveline_msi_licences COMMAND ${CMAKE_COMMAND} -E copy_directory
-         ${cairo_licenses} ${korveline_msi_stage}/cairo-licenses)
+         ${cairo_licenses} ${korveline_msi_stage}/cairo-licenses
+         COMMAND ${CMAKE_COMMAND} -E copy_directory ${font_licenses}
+         ${korveline_msi_stage}/font-licenses)
 endif()
 add_custom_command(OUTPUT ${korveline_msi}
     COMMAND ${KORVELINE_MINGW_STRIP} -o ${korveline_msi_stage}/korveline.exe

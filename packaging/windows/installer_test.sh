@@ -96,6 +96,7 @@ machine=$(msiinfo export "$package" Registry | awk -F '\t' 'NR > 3 && $2 != 0 &&
 [ -z "$machine" ] || fail "registry entries outside the user's: $machine"
 
 wineboot --init >/dev/null 2>&1
+bash "$(dirname "$0")/../../cmake/wine-fonts" "$WINEPREFIX"
 flush_registry
 cp "$WINEPREFIX/user.reg" "$work/user-before.reg"
 cp "$WINEPREFIX/system.reg" "$work/system-before.reg"
