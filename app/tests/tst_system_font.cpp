@@ -12,26 +12,36 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include "app/tests/window_test.h"
 #include "app/uMain.h"
 #include "testing/example_settings.h"
 
-class SystemFontTest : public QObject {
+using namespace Qt::Literals::StringLiterals;
+
+namespace korveline::app::testing {
+
+class SystemFontTest : public WindowTest {
     Q_OBJECT
 
-private slots:
+public:
+    SystemFontTest() : WindowTest(Start::kNoWindow) {}
+
+private Q_SLOTS:
 
     void windowFontIsTheSystemsMessageFont() {
-        if (QGuiApplication::platformName() != QStringLiteral("windows")) {
+        if (QGuiApplication::platformName() != u"windows"_s) {
             QSKIP("only the windows platform takes its font from the system");
         }
         const QFont font = QApplication::font();
         QCOMPARE(font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
         QCOMPARE(QFontInfo(font).family(), font.family());
         QCOMPARE(QApplication::font("QMessageBox").family(), font.family());
-        korveline::app::TForm1 form(korveline::numtext::testing::EnUsSettings());
+        const TForm1& form = MakeWindow(korveline::testing::EnUsSettings());
         QCOMPARE(QFontInfo(form.font()).family(), font.family());
     }
 };
 
-QTEST_MAIN(SystemFontTest)
+}  // namespace korveline::app::testing
+
+QTEST_MAIN(korveline::app::testing::SystemFontTest)
 #include "tst_system_font.moc"
