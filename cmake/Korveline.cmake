@@ -130,6 +130,7 @@ if(CMAKE_CROSSCOMPILING AND WIN32)
     find_program(KORVELINE_WINESERVER NAMES wineserver REQUIRED)
     find_program(KORVELINE_SETSID setsid REQUIRED)
     set(KORVELINE_WINE_FONTS ${CMAKE_CURRENT_LIST_DIR}/wine-fonts)
+    set(KORVELINE_WINE_DESKTOP_USER ${CMAKE_BINARY_DIR}/testing/korveline-wine-desktop-user.exe)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/wine-server.in ${CMAKE_BINARY_DIR}/wine-server @ONLY
                    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
                                     GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
