@@ -34,13 +34,13 @@ cat >"$stubs/apt-get" <<'STUB'
 #!/bin/bash
 echo "Reading package lists..."
 [ "$1" = source ] || [ "$2" = source ] || exit 0
-for spec in "$@"; do
-    case "$spec" in
+for package in "$@"; do
+    case "$package" in
         *=*) ;;
         *) continue ;;
     esac
-    name=${spec%%=*}
-    version=${spec#*=}
+    name=${package%%=*}
+    version=${package#*=}
     version=${version#*:}
     dir=$name-${version%%-*}
     echo "dpkg-source: info: extracting $name in $dir"
